@@ -1,0 +1,2 @@
+// Placeholder entry point; the command line arrives with the game driver.
+int main() { return 0; }

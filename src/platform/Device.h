@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+namespace shoal {
+
+// What the device can do. The backend reports; tests override.
+class Device {
+public:
+    static bool SupportsInstancing();
+    static void SetSupportsInstancing(bool supported);          // backend
+    static void OverrideSupportsInstancing(std::optional<bool>);  // tests: force the NotSupports path
+};
+
+}  // namespace shoal

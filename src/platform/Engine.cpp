@@ -1,0 +1,103 @@
+#include "platform/Engine.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/Backend.h"
+#include "platform/Input.h"
+#include "platform/Renderer.h"
+#include "platform/Time.h"
+#include "platform/scene/Scheduler.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+
+namespace shoal {
+namespace {
+
+FrameHooks g_hooks;
+bool g_quit = false;
+
+constexpr int kMaxStepsPerDraw = 4;
+
+}  // namespace
+
+FrameHooks& Engine::Hooks() { return g_hooks; }
+
+// The frame. Game logic always steps at 60 Hz: the per-frame rules (boost decay, growth,
+// the 100-frame progress bar) assume it.
+void Engine::Step(IBackend& backend, bool draw) {
+    // 1. Input and window events; time advances by the fixed step.
+    Input::BeginFrame();
+    if (!backend.PumpEvents()) g_quit = true;
+    Time::BeginFrame(Time::kFixedStep);
+    const float dt = Time::DeltaTime();
+
+    // 2. Trigger contacts (enter, stay, exit).
+    if (g_hooks.triggers) g_hooks.triggers();
+
+    // 3. Components: first activation of new ones, then every-frame calls, in creation order.
+    World& world = World::Current();
+    world.RunStarts();
+    world.RunUpdates();
+
+    // 4. Simulation step: entity systems, their events, then the deferred entity commands.
+    if (g_hooks.simulation) g_hooks.simulation(dt);
+
+    // 5. Scene loads, delayed calls and routines, then tweens.
+    SceneManager::Update();
+    Scheduler::Update(dt, Time::kFixedStep);
+    if (g_hooks.tweens) g_hooks.tweens(dt, Time::kFixedStep);
+
+    // 6. After-frame calls.
+    world.RunLateUpdates();
+
+    // 7. Draw (the headless backend records instead).
+    if (draw && g_hooks.draw) {
+        g_hooks.draw(backend.Renderer());
+        backend.Present();
+    }
+
+    // 8. Destroyed objects are removed.
+    world.RemoveDestroyed();
+}
+
+int Engine::Run(IBackend& backend, const RunLimits& limits) {
+    const auto done = [&] { return g_quit || (limits.maxFrames >= 0 && Time::FrameCount() >= limits.maxFrames); };
+    if (!backend.RealTime()) {
+        while (!done()) Step(backend, true);
+        return 0;
+    }
+    IClock& clock = Time::Clock();
+    double last = clock.MonotonicSeconds();
+    double owed = Time::kFixedStep;  // the first frame steps once
+    while (!done()) {
+        const double now = clock.MonotonicSeconds();
+        owed += now - last;
+        last = now;
+        int steps = static_cast<int>(owed / Time::kFixedStep);
+        if (steps > kMaxStepsPerDraw) {
+            steps = kMaxStepsPerDraw;
+            owed = steps * Time::kFixedStep;  // too far behind: drop the rest
+        }
+        if (steps == 0) {
+            // Vsync normally paces us; without it, sleep until the next step is due.
+            std::this_thread::sleep_for(std::chrono::duration<double>(Time::kFixedStep - owed));
+            continue;
+        }
+        for (int i = 0; i < steps && !done(); ++i) {
+            owed -= Time::kFixedStep;
+            Step(backend, i == steps - 1);
+        }
+    }
+    return 0;
+}
+
+void Engine::Quit() { g_quit = true; }
+bool Engine::QuitRequested() { return g_quit; }
+
+void Engine::Reset() {
+    g_hooks = FrameHooks{};
+    g_quit = false;
+}
+
+}  // namespace shoal

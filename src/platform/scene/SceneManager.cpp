@@ -1,0 +1,92 @@
+#include "platform/scene/SceneManager.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/scene/World.h"
+
+namespace shoal {
+namespace {
+
+struct Pending {
+    std::string name;
+    std::shared_ptr<AsyncOperation> operation;
+};
+
+struct SceneState {
+    std::map<std::string, SceneManager::Builder, std::less<>> builders;
+    std::vector<Pending> pending;
+    std::string active;
+    std::vector<std::string> history;
+    int lastSceneId = 0;
+};
+
+SceneState& state() {
+    static SceneState s;
+    return s;
+}
+
+void Build(SceneState& s, const std::string& name) {
+    World& world = World::Current();
+    const int previous = world.currentSceneId();
+    const int id = ++s.lastSceneId + 1;  // 0 is kept for objects that survive loads
+    world.SetCurrentSceneId(id);
+    s.builders[name]();
+    world.DestroyScene(previous);
+    s.active = name;
+    s.history.push_back(name);
+}
+
+}  // namespace
+
+void SceneManager::Register(const std::string& name, Builder builder) { state().builders[name] = std::move(builder); }
+
+bool SceneManager::Has(const std::string& name) { return state().builders.count(name) > 0; }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    SceneState& s = state();
+    auto operation = std::make_shared<AsyncOperation>();
+    if (!Has(name)) {
+        Log::Warning(fmt::format("[scene] no scene named {}", name));
+        return operation;
+    }
+    s.pending.push_back({name, operation});
+    return operation;
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    SceneState& s = state();
+    if (!Has(name)) {
+        Log::Warning(fmt::format("[scene] no scene named {}", name));
+        return;
+    }
+    Build(s, name);
+}
+
+const std::string& SceneManager::ActiveScene() { return state().active; }
+const std::vector<std::string>& SceneManager::History() { return state().history; }
+
+void SceneManager::Update() {
+    SceneState& s = state();
+    if (s.pending.empty()) return;
+    std::vector<Pending> loads;
+    loads.swap(s.pending);
+    for (auto& load : loads) {
+        Build(s, load.name);
+        load.operation->_done = true;
+    }
+}
+
+void SceneManager::Reset() {
+    SceneState& s = state();
+    s.builders.clear();
+    s.pending.clear();
+    s.active.clear();
+    s.history.clear();
+    s.lastSceneId = 0;
+}
+
+}  // namespace shoal

@@ -1,0 +1,104 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+
+#include "platform/scene/Scheduler.h"
+
+namespace shoal {
+
+World& World::Current() {
+    static World world;
+    return world;
+}
+
+void World::Reset() {
+    World& w = Current();
+    // Children first is not needed: every object goes, and no lifecycle call runs.
+    w._components.clear();
+    w._objects.clear();
+    w._hasDestroyed = false;
+    w._currentSceneId = 1;
+}
+
+GameObject& World::Add(std::unique_ptr<GameObject> object) {
+    _objects.push_back(std::move(object));
+    return *_objects.back();
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : _objects) {
+        if (!o->_destroyed && !o->_transform.parent()) roots.push_back(o.get());
+    }
+    return roots;
+}
+
+void World::DestroyScene(int id) {
+    for (const auto& o : _objects) {
+        if (o->_sceneId == id && !o->_transform.parent()) GameObject::Destroy(*o);
+    }
+}
+
+void World::RunStarts() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && !c->_started && c->isActiveAndEnabled()) {
+            c->_started = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunUpdates() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void World::RunLateUpdates() {
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void World::RemoveDestroyed() {
+    // OnDestroy may destroy more; repeat until a pass finds nothing new.
+    while (_hasDestroyed) {
+        _hasDestroyed = false;
+        std::vector<Component*> ending;
+        for (const auto& o : _objects) {
+            for (const auto& c : o->_components) {
+                if ((o->_destroyed || c->_destroyed) && !c->_ended) ending.push_back(c.get());
+            }
+        }
+        for (Component* c : ending) {
+            c->_destroyed = true;
+            c->_ended = true;
+            if (c->_live) {
+                c->_live = false;
+                c->OnDisable();
+            }
+            if (c->_awoken) c->OnDestroy();
+            Scheduler::CancelOwner(c);
+        }
+        if (_hasDestroyed) continue;  // handle objects destroyed by OnDestroy before freeing anything
+        std::erase_if(_components, [](Component* c) { return c == nullptr || c->_destroyed; });
+        for (const auto& o : _objects) {
+            if (o->_destroyed) {
+                o->_transform.DetachFromParent();
+                for (Transform* child : o->_transform._children) child->_parent = nullptr;
+                o->_transform._children.clear();
+            } else {
+                std::erase_if(o->_components, [](const auto& c) { return c->_destroyed; });
+            }
+        }
+        std::erase_if(_objects, [](const auto& o) { return o->_destroyed; });
+    }
+}
+
+}  // namespace shoal
