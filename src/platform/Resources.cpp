@@ -1,0 +1,103 @@
+#include "platform/Resources.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/Log.h"
+#include "platform/scene/GameObject.h"
+
+namespace shoal {
+namespace {
+
+std::filesystem::path DefaultDirectory(const char* env, const char* sub) {
+    if (const char* value = std::getenv(env); value && *value) return value;
+    return std::filesystem::path(SHOAL_SOURCE_DIR) / sub;
+}
+
+struct ResourceState {
+    std::filesystem::path data = DefaultDirectory("SHOAL_DATA_DIR", "data");
+    std::filesystem::path assets = DefaultDirectory("SHOAL_ASSET_DIR", "assets");
+    std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> templates;
+};
+
+ResourceState& state() {
+    static ResourceState s;
+    return s;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+const std::filesystem::path& Resources::DataDirectory() { return state().data; }
+void Resources::SetDataDirectory(std::filesystem::path directory) { state().data = std::move(directory); }
+const std::filesystem::path& Resources::AssetDirectory() { return state().assets; }
+void Resources::SetAssetDirectory(std::filesystem::path directory) { state().assets = std::move(directory); }
+
+bool Resources::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<TextAsset> Resources::LoadText(std::string_view path) {
+    if (!IsSafePath(path)) {
+        Log::Warning(fmt::format("[resources] refused path: {}", path));
+        return std::nullopt;
+    }
+    const std::filesystem::path base = DataDirectory() / std::string(path);
+    for (const char* extension : {".json", ".txt", ""}) {
+        std::filesystem::path file = base;
+        file += extension;
+        if (auto text = ReadFile(file)) return TextAsset{std::move(*text)};
+    }
+    return std::nullopt;
+}
+
+void Resources::RegisterTemplate(std::string path, ObjectTemplate objectTemplate) {
+    if (objectTemplate.name.empty()) {
+        const size_t slash = path.rfind('/');
+        objectTemplate.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+    state().templates[std::move(path)] = std::make_shared<const ObjectTemplate>(std::move(objectTemplate));
+}
+
+std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view path) {
+    auto& templates = state().templates;
+    auto it = templates.find(path);
+    return it == templates.end() ? nullptr : it->second;
+}
+
+void Resources::ClearTemplates() { state().templates.clear(); }
+
+GameObject& Resources::Build(const ObjectTemplate& objectTemplate, Transform* parent) {
+    GameObject& root = GameObject::Create(objectTemplate.name, parent);
+    root.transform().localPosition = objectTemplate.position;
+    root.transform().localRotation = objectTemplate.rotation;
+    if (objectTemplate.build) objectTemplate.build(root);
+    return root;
+}
+
+}  // namespace shoal
