@@ -1,0 +1,153 @@
+#include "app/Modes.h"
+
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "flow/GameApp.h"
+#include "flow/SplashUI.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/scene/SceneManager.h"
+
+#if __has_include("missions/condition/ConditionEval.h")
+#include "missions/condition/ConditionEval.h"
+#define SHOAL_HAS_EVAL 1
+#endif
+#if __has_include("flock/FlockBench.h")
+#include "flock/FlockBench.h"
+#define SHOAL_HAS_FLOCK_BENCH 1
+#endif
+#if defined(SHOAL_HAS_SDL) && __has_include("app/FishDemo.h")
+#include "app/FishDemo.h"
+#define SHOAL_HAS_FISH_DEMO 1
+#endif
+#if defined(SHOAL_HAS_SDL) && __has_include("platform/sdl/SdlBackend.h")
+#include "platform/sdl/SdlBackend.h"
+#define SHOAL_HAS_WINDOW 1
+#endif
+
+namespace shoal {
+namespace {
+
+std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+int NotBuilt(const char* what) {
+    std::cerr << "shoal: " << what << " is not part of this build\n";
+    return 2;
+}
+
+}  // namespace
+
+void StartupClock::MarkProcessStart() {}  // the static above is set before main runs
+
+double StartupClock::SecondsSinceProcessStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
+}
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+
+int RunGame(const LaunchOptions& options) {
+    GameApp app(options);
+#ifdef SHOAL_HAS_WINDOW
+    if (!options.headless && HasDisplay()) {
+        SdlBackend window(SdlBackendOptions{});
+        if (window.Ready()) return app.Run(window);
+        Log::Warning("[game] no window could be opened; running headless");
+    }
+#endif
+    HeadlessBackend headless;
+    return app.Run(headless);
+}
+
+int RunEval(const LaunchOptions& options) {
+#ifdef SHOAL_HAS_EVAL
+    return RunEvalMode(options.eval, options.vars, std::cout, std::cerr);
+#else
+    (void)options;
+    return NotBuilt("--eval");
+#endif
+}
+
+int RunFlockBenchMode(const LaunchOptions& options) {
+#ifdef SHOAL_HAS_FLOCK_BENCH
+    Log::SetEcho(false);
+    FlockBenchOptions bench;
+    if (options.fish >= 0) bench.fish = options.fish;
+    bench.threads = options.threads;
+    if (options.frames >= 0) bench.frames = static_cast<int>(options.frames);
+    if (options.seed) bench.seed = *options.seed;
+    return RunFlockBench(bench, std::cout);
+#else
+    (void)options;
+    return NotBuilt("--bench flock");
+#endif
+}
+
+int RunHeadlessFlockDemo(const LaunchOptions& options) {
+#ifdef SHOAL_HAS_FLOCK_BENCH
+    return RunFlockDemo(options.fish, options.frames < 0 ? 600 : static_cast<int>(options.frames),
+                        options.seed.value_or(1), std::cout);
+#else
+    (void)options;
+    return NotBuilt("--fish");
+#endif
+}
+
+int RunFishDemoMode(const LaunchOptions& options) {
+#ifdef SHOAL_HAS_FISH_DEMO
+    FishDemoOptions demo;
+    if (options.fish >= 0) demo.fish = options.fish;
+    demo.frames = options.frames;
+    demo.screenshot = options.screenshot;
+    demo.headless = options.headless;
+    demo.seed = options.seed.value_or(1);
+    demo.dataDir = options.dataDir;
+    return RunFishDemo(demo);
+#else
+    (void)options;
+    return NotBuilt("--demo fish");
+#endif
+}
+
+int RunStartupBench(const LaunchOptions& options) {
+    LaunchOptions game = options;
+    game.headless = true;
+    game.splashDuration = 0.0f;
+    if (game.frames < 0) game.frames = 600;
+    Log::SetEcho(false);
+    double firstGameFrame = -1;
+    int64_t firstGameFrameIndex = -1;
+    {
+        GameApp app(game);
+        HeadlessBackend headless;
+        // The first frame that runs with the game scene loaded ends the measurement.
+        Engine::Hooks().triggers = [&] {
+            if (firstGameFrame < 0 && SceneManager::ActiveScene() == SplashUI::kGameScene) {
+                firstGameFrame = StartupClock::SecondsSinceProcessStart();
+                firstGameFrameIndex = Time::FrameCount();
+                Engine::Quit();
+            }
+        };
+        app.Run(headless);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::cout << fmt::format(
+        R"({{"bench":"startup","ms_to_game_scene":{:.2f},"frame_of_game_scene":{},"peak_rss_kib":{}}})", firstGameFrame * 1000.0,
+        firstGameFrameIndex, usage.ru_maxrss)
+              << '\n';
+    return firstGameFrame < 0 ? 1 : 0;
+}
+
+}  // namespace shoal

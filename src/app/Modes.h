@@ -1,0 +1,24 @@
+#pragma once
+
+#include "flow/LaunchOptions.h"
+
+namespace shoal {
+
+// When the process started, for the start-up benchmark.
+class StartupClock {
+public:
+    static void MarkProcessStart();
+    static double SecondsSinceProcessStart();
+};
+
+bool HasDisplay();
+
+int RunGame(const LaunchOptions& options);
+int RunEval(const LaunchOptions& options);
+int RunFlockBenchMode(const LaunchOptions& options);
+int RunHeadlessFlockDemo(const LaunchOptions& options);
+int RunFishDemoMode(const LaunchOptions& options);
+// Time from process start to the first frame of the game scene, and peak resident memory.
+int RunStartupBench(const LaunchOptions& options);
+
+}  // namespace shoal

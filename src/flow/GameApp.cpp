@@ -1,0 +1,134 @@
+#include "flow/GameApp.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "flow/GameBase.h"
+#include "flow/GameFrame.h"
+#include "flow/GameScene.h"
+#include "flow/PlayerData.h"
+#include "flow/SplashUI.h"
+#include "flow/StartScene.h"
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/SqlitePreferences.h"
+#include "platform/remote/FileRemoteValues.h"
+#include "platform/remote/RemoteConfig.h"
+#include "platform/scene/SceneManager.h"
+#include "progression/GameConfig.h"
+#include "progression/GameOptions.h"
+#include "progression/PrefKeys.h"
+
+namespace shoal {
+
+GameApp::GameApp(LaunchOptions options) : _options(std::move(options)) {}
+
+GameApp::~GameApp() { StopServices(); }
+
+void GameApp::StartServices() {
+    _dataDir = ResolvePlayerDataDirectory(_options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(_dataDir, ec);
+    if (ec) Log::Warning(fmt::format("[game] cannot create data directory {}: {}", _dataDir.string(), ec.message()));
+    Log::OpenFile(_dataDir / "shoal.log");
+
+    const uint64_t seed = _options.seed.value_or(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::Seed(seed);
+
+    _prefs = std::make_unique<SqlitePreferences>(_dataDir / "prefs.sqlite");
+    PlayerPrefs::Install(_prefs.get());
+
+    _remoteValues = std::make_unique<FileRemoteValues>(_dataDir / "remote.json");
+    _remoteConfig = std::make_unique<RemoteConfig>(*_remoteValues);
+    GameConfig::InstallRemote(_remoteValues.get());
+}
+
+void GameApp::StopServices() {
+    GameConfig::InstallRemote(nullptr);
+    PlayerPrefs::Install(nullptr);
+    _remoteConfig.reset();
+    _remoteValues.reset();
+    _prefs.reset();
+}
+
+void GameApp::RegisterScenes() {
+    StartSceneSettings start;
+    start.remoteConfig = _remoteConfig.get();
+    if (_options.splashDuration) start.splashDuration = *_options.splashDuration;
+    SceneManager::Register(kStartScene, [start] { BuildStartScene(start); });
+    SceneManager::Register(SplashUI::kGameScene, [] { BuildGameScene(); });
+}
+
+void GameApp::InstallFrameHooks(IBackend& /*backend*/) {
+    FrameHooks& hooks = Engine::Hooks();
+    hooks.tweens = [](float dt, float unscaledDt) { UpdateUiMotion(dt, unscaledDt); };
+    hooks.draw = [](IRenderer& renderer) {
+        renderer.BeginFrame(SceneClearColor());
+        DrawScene(renderer);
+        renderer.EndFrame();
+    };
+}
+
+int GameApp::Run(IBackend& backend) {
+    StartServices();
+    RegisterScenes();
+    InstallFrameHooks(backend);
+    Log::Message(fmt::format("[game] backend: {}, data: {}", backend.Name(), _dataDir.string()));
+
+    // The remote configuration counts down from the very start, before any scene.
+    StartRemoteConfigUpdates(*_remoteConfig);
+    SceneManager::LoadScene(kStartScene);
+    GameBase::Init();
+
+    RunLimits limits;
+    limits.maxFrames = _options.frames;
+    const int code = Engine::Run(backend, limits);
+    WriteSummary(Time::FrameCount());
+    return code;
+}
+
+void GameApp::WriteSummary(int64_t frames) const {
+    if (_options.summaryFile.empty()) return;
+    nlohmann::json summary;
+    summary["frames"] = frames;
+    summary["scene"] = SceneManager::ActiveScene();
+    summary["scenes_loaded"] = SceneManager::History();
+    nlohmann::json states = nlohmann::json::array();
+    for (DriverState state : GameBase::StatesVisited()) states.push_back(DriverStateName(state));
+    summary["driver_states"] = states;
+    summary["init_game_base"] = GameBase::GameBaseInitialised();
+    summary["seed"] = Random::CurrentSeed();
+    summary["seconds_since_previous_start"] =
+        std::chrono::duration<double>(GameOptions::OpenSysTimeDifference()).count();
+
+    nlohmann::json persistent;
+    for (std::string_view key : {PrefKeys::Coins, PrefKeys::Mission, PrefKeys::Boss, PrefKeys::UPower, PrefKeys::UFish,
+                                 PrefKeys::UBonus, PrefKeys::HighFishScore, PrefKeys::NewUnlock}) {
+        if (PlayerPrefs::HasKey(key)) persistent[std::string(key)] = PlayerPrefs::GetInt(key);
+    }
+    for (std::string_view key : {PrefKeys::Latitude, PrefKeys::Longitude}) {
+        if (PlayerPrefs::HasKey(key)) persistent[std::string(key)] = PlayerPrefs::GetFloat(key);
+    }
+    for (std::string_view key : {PrefKeys::FishSkin, PrefKeys::OpenSysTime}) {
+        if (PlayerPrefs::HasKey(key)) persistent[std::string(key)] = PlayerPrefs::GetString(key);
+    }
+    summary["persistent"] = persistent;
+
+    std::ofstream out(_options.summaryFile);
+    if (!out) {
+        Log::Warning(fmt::format("[game] cannot write summary {}", _options.summaryFile));
+        return;
+    }
+    out << summary.dump(2) << '\n';
+}
+
+}  // namespace shoal

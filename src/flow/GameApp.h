@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "flow/LaunchOptions.h"
+
+namespace shoal {
+
+class IBackend;
+class FileRemoteValues;
+class RemoteConfig;
+class SqlitePreferences;
+
+// The game put together: the player's data directory, the services installed at start-up, the
+// scenes and the frame's hooks. Run drives the engine until the frame limit or a quit.
+class GameApp {
+public:
+    explicit GameApp(LaunchOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    int Run(IBackend& backend);
+
+    const std::filesystem::path& PlayerDataDirectory() const { return _dataDir; }
+    RemoteConfig& Remote() { return *_remoteConfig; }
+
+    static constexpr const char* kStartScene = "start";
+
+private:
+    void StartServices();
+    void RegisterScenes();
+    void InstallFrameHooks(IBackend& backend);
+    void WriteSummary(int64_t frames) const;
+    void StopServices();
+
+    LaunchOptions _options;
+    std::filesystem::path _dataDir;
+    std::unique_ptr<SqlitePreferences> _prefs;
+    std::unique_ptr<FileRemoteValues> _remoteValues;
+    std::unique_ptr<RemoteConfig> _remoteConfig;
+};
+
+}  // namespace shoal

@@ -1,0 +1,172 @@
+#include "flow/GameBase.h"
+
+#include <fmt/format.h>
+
+#include "flow/GameHooks.h"
+#include "missions/GameMissions.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/scene/Scheduler.h"
+#include "progression/GameConfig.h"
+#include "progression/GameOptions.h"
+#include "services/GameAds.h"
+#include "services/GameEvents.h"
+
+namespace shoal {
+
+const char* DriverStateName(DriverState state) {
+    switch (state) {
+        case DriverState::Splash: return "splash";
+        case DriverState::Menu: return "menu";
+        case DriverState::Playing: return "playing";
+        case DriverState::LevelEnded: return "level_ended";
+    }
+    return "unknown";
+}
+
+void GameBase::Enter(DriverState state) {
+    _state = state;
+    if (_visited.empty() || _visited.back() != state) _visited.push_back(state);
+}
+
+void GameBase::Init() {
+    Time::SetTargetFrameRate(60);
+    Log::Message(fmt::format("[game] init:{}/{} id: {}", SHOAL_VERSION, kEngineVersion, kAppIdentifier));
+}
+
+void GameBase::InitGameBase() {
+    if (_initialised) return;
+    _initialised = true;
+    GameHooks& hooks = GameHooks::Current();
+    if (hooks.playerShark->Exists()) hooks.playerShark->SetPlaying(false);
+    GameEvents::Init();
+    GameConfig::Init();
+    Log::Message("[platform] init");
+    GameOptions::Init();
+    GameAds::Init();
+    GameMissions::Init();
+}
+
+void GameBase::DoShowMenu() {
+    Pause = true;
+    GameHooks::Current().playerShark->SetPlaying(false);
+    Input::SetTouchControlsEnabled(false);
+    Enter(DriverState::Menu);
+}
+
+void GameBase::DoStartGame() {
+    GameHooks& hooks = GameHooks::Current();
+    ResetGameValues();
+    hooks.playerShark->ResetForLevel();
+    hooks.playerShark->SetPlaying(true);
+    if (GameOptions::LevelIsBoss()) hooks.boss->SpawnBoss();
+    Input::SetTouchControlsEnabled(true);
+    hooks.globe->MarkTouchSurfaceDirty();
+    Pause = false;
+    Enter(DriverState::Playing);
+    GameEvents::LevelStart();
+    hooks.themes->NewTheme();
+}
+
+void GameBase::ResetGameValues() {
+    GameHooks::Current().boosters->ResetBoosters();
+    GameOptions::LevelRevived = false;
+    GameOptions::LevelScore = 0;
+    GameOptions::LevelSharks = 0;
+    GameOptions::LevelFishes = 0;
+    GameOptions::LevelCoins = 0;
+    GameOptions::LevelComboFishes = 0;
+    GameOptions::LevelStart = static_cast<float>(Time::RealtimeSinceStartup());
+    GameOptions::LevelKilledByHunter = false;
+    GameOptions::LevelBossEaten = false;
+    GameMissions::ResetValues();
+    GameHooks::Current().globe->ResetTravelDistance();
+}
+
+void GameBase::DoEndGame() {
+    Pause = true;
+    GameHooks::Current().playerShark->SetPlaying(false);
+    Input::SetTouchControlsEnabled(false);
+    Enter(DriverState::LevelEnded);
+    OnLevelEnd.Raise();
+    GameHooks::Current().levelEnd->ShowAfterLevel();
+}
+
+void GameBase::DoBackToMenu() {
+    ResetGameValues();
+    GameHooks::Current().playerShark->ResetToStartPosition();
+    GameHooks::Current().boss->RemoveBoss();
+    Enter(DriverState::Menu);
+}
+
+void GameBase::DoEatFish(int type) {
+    GameOptions::LevelScore += 1;
+    GameOptions::LevelFishes += 1;
+    if (!GameOptions::Adventure) {
+        GameHooks& hooks = GameHooks::Current();
+        const float bonus = GameOptions::UBonusCurrent();
+        const auto flash = [&](const Color& color) { hooks.playerShark->FlashColor(color, 0.8f); };
+        switch (type) {
+            case 3:
+                GameOptions::LevelCoins += GameOptions::LevelCoinsScale * 50.0f * bonus;
+                flash(hooks.themes->Gold());
+                GameMissions::AddValue(GameMissions::KeyGold, 1);
+                GameOptions::AddAchgoldFish(1);
+                break;
+            case 4:
+                flash(hooks.themes->Power());
+                GameMissions::AddValue(GameMissions::KeyPower, 1);
+                break;
+            case 5:
+                flash(Color(Random::Value(), Random::Value(), Random::Value(), 1.0f));
+                GameMissions::AddValue(GameMissions::KeyFish, 1);
+                break;
+            case 8: GameMissions::AddValue(GameMissions::KeyEel, 1); break;
+            case 9: GameMissions::AddValue(GameMissions::KeyPuffer, 1); break;
+            case 10:
+                GameMissions::AddValue(GameMissions::KeyCresc, 1);
+                GameOptions::SetCrescentFish(GameOptions::CrescentFish() + 1);
+                break;
+            case 11: GameMissions::AddValue(GameMissions::KeyFlounder, 1); break;
+            default: GameMissions::AddValue(GameMissions::KeyFish, 1); break;
+        }
+        if (GameOptions::LevelAllFishIsGold || GameOptions::LevelIsGold) {
+            GameOptions::AddAchgoldFish(1);
+            GameMissions::AddValue(GameMissions::KeyGold, 1);
+            GameOptions::LevelCoins += GameOptions::LevelCoinsScale * 5.0f * bonus;
+        }
+    }
+    OnFishEated.Raise();
+    DoVibrate();
+}
+
+void GameBase::DoVibrate() {
+    if (!GameOptions::Vibrate() || isVibrate) return;
+    isVibrate = true;
+    GameHooks::Current().haptics->LightImpact();
+    Scheduler::After(0.1, [] { isVibrate = false; });
+}
+
+void GameBase::DoVibrateSoft() {
+    if (!GameOptions::Vibrate()) return;
+    GameHooks::Current().haptics->SoftImpact();
+}
+
+void GameBase::DoSoundTap() {
+    if (!GameOptions::Sound()) return;
+    GameHooks::Current().haptics->PlayTapSound();
+}
+
+void GameBase::ResetForTests() {
+    Pause = true;
+    OnFishEated.Clear();
+    OnLevelEnd.Clear();
+    isVibrate = false;
+    _initialised = false;
+    _state = DriverState::Splash;
+    _visited = {DriverState::Splash};
+}
+
+}  // namespace shoal

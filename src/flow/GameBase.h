@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+
+namespace shoal {
+
+// Where the driver is: splash, menu, playing, or a level that has ended.
+enum class DriverState { Splash, Menu, Playing, LevelEnded };
+const char* DriverStateName(DriverState state);
+
+// The game's static driver: the pause flag, the two global events, the game-wide initialisation,
+// and the moves between menu, play and end of level. The screen controller decides when each
+// runs; the player shark reports eaten fish.
+class GameBase {
+public:
+    static inline bool Pause = true;
+    static inline Event<> OnFishEated;
+    static inline Event<> OnLevelEnd;
+    static inline bool isVibrate = false;
+
+    static constexpr const char* kAppIdentifier = "io.shoal.game";
+    static constexpr const char* kEngineVersion = "shoal-engine 1";
+
+    static void Init();
+    // Once per application start; later calls do nothing.
+    static void InitGameBase();
+    static bool GameBaseInitialised() { return _initialised; }
+
+    static void DoShowMenu();
+    static void DoStartGame();
+    static void ResetGameValues();
+    static void DoEndGame();
+    static void DoBackToMenu();
+    static void DoEatFish(int type);
+
+    static void DoVibrate();
+    static void DoVibrateSoft();
+    static void DoSoundTap();
+
+    static DriverState State() { return _state; }
+    // Every state entered this run, in order, without immediate repeats.
+    static const std::vector<DriverState>& StatesVisited() { return _visited; }
+
+    static void ResetForTests();
+
+private:
+    static void Enter(DriverState state);
+
+    static inline bool _initialised = false;
+    static inline DriverState _state = DriverState::Splash;
+    static inline std::vector<DriverState> _visited{DriverState::Splash};
+};
+
+}  // namespace shoal

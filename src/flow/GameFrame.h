@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Math.h"
+
+namespace shoal {
+
+class IRenderer;
+
+// The game's parts of the frame: what the tween phase runs and what the draw phase draws.
+void UpdateUiMotion(float dt, float unscaledDt);
+Color SceneClearColor();
+void DrawScene(IRenderer& renderer);
+
+}  // namespace shoal
