@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: unit and scenario tests under the address
+# and undefined-behaviour sanitizers, the flock and job tests under the thread sanitizer, the
+# window tests on the offscreen video driver, and the condition fuzzer for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+start=$(date +%s)
+section() { echo; echo "== $1 ($(( $(date +%s) - start )) s)"; }
+
+section "debug build (address + undefined-behaviour sanitizers)"
+cmake --preset debug -DSHOAL_WERROR=$werror -DSHOAL_BUILD_BENCH=OFF >/dev/null
+cmake --build --preset debug -j "$jobs"
+
+section "unit, scenario and window tests"
+# Without a display the window tests open the offscreen video driver themselves.
+ctest --preset debug -j "$jobs" --timeout 300
+
+section "thread sanitizer: flock, jobs and entity store"
+cmake --preset tsan -DSHOAL_WERROR=$werror >/dev/null
+cmake --build --preset tsan -j "$jobs" --target shoal_flock_tests shoal_platform_tests
+ctest --preset tsan -j "$jobs" --timeout 300 -L "flock|platform" -R "Flock|Boid|Job|Entity|Ecs|Command|Parallel|Remove|Spawn|Lifetime"
+
+section "condition fuzzer"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target shoal_fuzz_condition
+bash fuzz/condition/run.sh build/fuzz/shoal_fuzz_condition "${SHOAL_FUZZ_SECONDS:-60}"
+
+section "done"
