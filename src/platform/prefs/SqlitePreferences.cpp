@@ -61,6 +61,26 @@ std::string RunPragma(sqlite3* db, const char* sql, StepError& error) {
     return first;
 }
 
+// True when there is no table "prefs" yet, or it has the columns key and value.
+bool HasOurColumns(sqlite3* db, StepError& error) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &statement, nullptr);
+    int columns = 0;
+    int ours = 0;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const std::string_view column = name ? name : "";
+        ++columns;
+        if (column == "key" || column == "value") ++ours;
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_DONE) {
+        error = {Classify(rc), fmt::format("reading the table's columns: {}", sqlite3_errmsg(db))};
+    }
+    sqlite3_finalize(statement);
+    return columns == 0 || ours == 2;
+}
+
 // A null pointer would bind SQL NULL; an empty view must stay an empty text.
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text(statement, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
@@ -111,6 +131,10 @@ bool SqlitePreferences::Open(const std::string& path, std::string& error) {
     const std::string check = RunPragma(_db, "PRAGMA quick_check", step);
     if (step.failure == OpenFailure::None && check != "ok") {
         step = {OpenFailure::NotADatabase, fmt::format("quick_check: {}", check)};
+    }
+    // Someone else's table of that name: found before anything is written to the file.
+    if (step.failure == OpenFailure::None && !HasOurColumns(_db, step)) {
+        step = {OpenFailure::NotADatabase, "table prefs has other columns"};
     }
     if (step.failure == OpenFailure::None) {
         const std::string mode = RunPragma(_db, "PRAGMA journal_mode=WAL", step);
