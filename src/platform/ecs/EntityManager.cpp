@@ -289,6 +289,25 @@ Entity EntityManager::CreateRaw(const ComponentTypeId* types, const void* const*
     return {index, m.slots[index].generation};
 }
 
+Entity EntityManager::Instantiate(Entity source) {
+    if (!Exists(source)) return {};
+    Impl& m = *_impl;
+    uint32_t index;
+    if (m.freeSlots.empty()) {
+        index = static_cast<uint32_t>(m.slots.size());
+        m.slots.push_back({kNoChunk, 0, 1});
+    } else {
+        index = m.freeSlots.back();
+        m.freeSlots.pop_back();
+    }
+    const EntitySlot from = m.slots[source.Index];
+    Chunk* src = m.chunks[from.chunk];
+    auto [c, row] = m.AllocateRow(src->archetype, src->group, index);
+    for (const Column& col : c->archetype->columns) InfoOf(col.type).copyConstruct(m.At(c, col, row), m.At(src, col, from.row));
+    ++_liveCount;
+    return {index, m.slots[index].generation};
+}
+
 void EntityManager::DestroyEntity(Entity e) {
     if (!Exists(e)) return;
     Impl& m = *_impl;

@@ -36,6 +36,8 @@ public:
         const void* values[] = {static_cast<const void*>(&components)..., nullptr};
         return CreateRaw(types, values, static_cast<int>(sizeof...(Ts)));
     }
+    // A copy of an entity with all its components and shared values (a template's instance).
+    Entity Instantiate(Entity source);
     void DestroyEntity(Entity e);
     bool Exists(Entity e) const;
 

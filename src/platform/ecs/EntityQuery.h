@@ -6,6 +6,7 @@
 
 #include "platform/ecs/Chunk.h"
 #include "platform/ecs/ComponentType.h"
+#include "platform/ecs/Disabled.h"
 #include "platform/ecs/Entity.h"
 
 namespace shoal::ecs {
@@ -60,11 +61,12 @@ private:
 class EntityQuery {
 public:
     EntityQuery() = default;
-    explicit EntityQuery(EntityManager* manager) : _manager(manager) {}
+    explicit EntityQuery(EntityManager* manager) : _manager(manager) { _none.set(TypeId<Disabled>()); }
 
     template <typename... Ts>
     EntityQuery& With() {
         (_all.set(TypeId<Ts>()), ...);
+        (_none.reset(TypeId<Ts>()), ...);
         _archetypeVersion = ~0u;
         return *this;
     }

@@ -1,0 +1,429 @@
+#include "flock/BoidSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "flock/ClassicNoise.h"
+#include "flock/ECSController.h"
+#include "platform/ecs/TransformComponents.h"
+#include "platform/jobs/JobSystem.h"
+#include "platform/jobs/ParallelQueue.h"
+
+namespace shoal {
+namespace {
+
+using ecs::LocalToWorld;
+
+constexpr float kMinNormal = 1.17549435e-38f;
+constexpr int kRadixBits = 11;
+constexpr uint32_t kRadixBuckets = 1u << kRadixBits;
+// Fixed block size: the split of the sort over blocks never depends on the thread count.
+constexpr int64_t kSortBlock = 1 << 15;
+constexpr int64_t kMergeBatch = 64;
+
+inline float3 NormSafe(const float3& v) {
+    const float len2 = glm::dot(v, v);
+    return len2 > kMinNormal ? v * (1.0f / std::sqrt(len2)) : float3(0, 0, 0);
+}
+
+inline float DistanceSq(const float3& a, const float3& b) {
+    const float3 d = a - b;
+    return glm::dot(d, d);
+}
+
+// Sign-flipped so that unsigned order is signed order.
+inline uint32_t Biased(int32_t key) { return static_cast<uint32_t>(key) ^ 0x80000000u; }
+
+struct MoveParams {
+    float separationWeight, alignmentWeight, cohesionWeight, maintainYWeight, moveSpeed, cellSize;
+    float sphereBoundarySize, sphereBoundaryWeight, dt, yLength, perlinNoiseScale, goToTargetsWeight;
+    float startAvoidingObstacleAtDistance, avoidObstaclesWeight, avoidXZwhileHeightBiggerThan;
+    float avoidXZwhileHeightBiggerFade, obstacleKillRadius, terrainY, distanceToAvoidTerrain, avoidTerrainWeight;
+    int32_t obstacleCheck;
+};
+
+struct MoveOutput {
+    ecs::EntityCommandBuffer* commandBuffer;
+    jobs::ParallelQueue<BoidKilled>* diedPositions;
+    jobs::ParallelQueue<MaxBoids>* maxBoids;
+};
+
+// Steering of one boid (MoveBoids). Returns the new transform; records kills and crowded cells.
+inline LocalToWorld MoveBoid(int64_t index, const LocalToWorld& l, const BoidGroup& g, const BoidCell& cell,
+                             const CellsData& data, const MoveParams& p, const MoveOutput& out, const ecs::ChunkView& chunk,
+                             int row) {
+    const float3 F = l.Forward;
+    const float3 P = l.Position;
+    const int32_t n = cell.count;
+
+    // Alignment, separation, cohesion. A lone boid's (H - F) / 0 is 0 / 0, which normsafe turns into zero.
+    float3 alignment(0, 0, 0);
+    float3 separation(0, 0, 0);
+    float3 cohesion(0, 0, 0);
+    if (n >= 2) {
+        const float others = static_cast<float>(n - 1);
+        alignment = NormSafe((cell.sumHeading - F) / others) * p.alignmentWeight;
+        const float3 M = (cell.sumPosition - P) / others;
+        separation = (1.0f - DistanceSq(M, P) / (p.cellSize * p.cellSize)) * NormSafe(P - M) * p.separationWeight;
+        cohesion = NormSafe(M - P) * p.cohesionWeight;
+    }
+
+    // Home sphere; D is not normalised, so the pull grows fast with distance.
+    float3 home(0, 0, 0);
+    {
+        const float3 D(g.centerX - P.x, 0.0f - P.y, g.centerZ - P.z);
+        const float r = glm::length(D) / (p.sphereBoundarySize * g.centerArea);
+        if (!(r < 0.5f)) {
+            const double x = static_cast<double>(r) - 0.5;
+            const double x2 = x * x;
+            home = D * static_cast<float>(x2 * x2) * p.sphereBoundaryWeight;
+        }
+    }
+
+    // Height band around 0 shaped by noise.
+    float3 height(0, 0, 0);
+    {
+        const float noise = ClassicNoise(P.x * p.perlinNoiseScale, P.z * p.perlinNoiseScale);
+        const float band = (noise + 0.2f) * p.yLength;
+        const float dy = 0.0f - P.y;
+        const float ady = std::fabs(dy);
+        if (!(band > ady)) height = float3(0, dy * p.maintainYWeight * (ady - band) * 0.1f, 0);
+    }
+
+    float3 target(0, 0, 0);
+    if (cell.target >= 0) target = NormSafe(data.targetsPositions[static_cast<size_t>(cell.target)] - P) * p.goToTargetsWeight;
+
+    float3 obstacle(0, 0, 0);
+    const int32_t o = cell.obstacle;
+    const float R2 = p.startAvoidingObstacleAtDistance * p.startAvoidingObstacleAtDistance;
+    if (o >= 0 && cell.obstacleSqDistance <= R2) {
+        const float3 op = data.obstaclesPositions[static_cast<size_t>(o)];
+        const float3 W = P - op;
+        const float d2 = glm::dot(W, W);
+        // Falloff from the cell's distance, not the boid's own.
+        const float f = 1.0f - cell.obstacleSqDistance / R2;
+        if (d2 <= p.obstacleKillRadius * p.obstacleKillRadius) {
+            // Still moves this update; it goes when the commands play back.
+            out.diedPositions->Enqueue(index, BoidKilled{g.group, g.type, P});
+            out.commandBuffer->DestroyEntity(index, chunk.EntityAt(row));
+        }
+        if (n >= 6 && p.obstacleCheck == o) out.maxBoids->Enqueue(index, MaxBoids{n, P, op});
+        obstacle = f * f * NormSafe(W) * p.avoidObstaclesWeight;
+        const float h = std::fabs(op.y - P.y);
+        if (h > p.avoidXZwhileHeightBiggerThan) {
+            float fade = (h - p.avoidXZwhileHeightBiggerThan) / p.avoidXZwhileHeightBiggerFade;
+            fade = std::isnan(fade) ? 1.0f : std::clamp(fade, 0.0f, 1.0f);
+            obstacle += fade * f * f * NormSafe(float3(W.x, 0, W.z)) * p.avoidObstaclesWeight;
+        }
+    }
+
+    // Ground: always upward.
+    float3 ground(0, 0, 0);
+    {
+        const float h = std::fabs(P.y - p.terrainY);
+        if (p.distanceToAvoidTerrain >= h) {
+            const double x = 1.0 - static_cast<double>(h / p.distanceToAvoidTerrain);
+            ground = float3(0, p.avoidTerrainWeight * static_cast<float>(x * x * x), 0);
+        }
+    }
+
+    const float3 steer = alignment + separation + cohesion + home + height + target + obstacle + ground;
+    const float3 N = NormSafe(F + steer * p.dt);
+    LocalToWorld result;
+    result.Position = P + N * p.moveSpeed * g.speed * p.dt;
+    // Forward N, up as close to world up as possible; identity when N is zero or vertical.
+    const float3 right(N.z, 0.0f, -N.x);
+    const float right2 = glm::dot(right, right);
+    if (right2 > 1e-35f) {
+        result.Forward = N;
+        result.Right = right * (1.0f / std::sqrt(right2));
+    }
+    return result;
+}
+
+// Stable LSD radix sort of (key << 32 | index) on the key bits that vary. Stable, so equal keys keep
+// ascending indices; blocks are fixed, so the result never depends on the thread count.
+void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, uint32_t minKey, uint32_t maxKey) {
+    const int64_t n = static_cast<int64_t>(keys.size());
+    const uint32_t range = maxKey - minKey;
+    int bits = 0;
+    while (bits < 32 && (range >> bits) != 0) ++bits;
+    if (n < 2 || bits == 0) return;
+    scratch.resize(keys.size());
+    const int64_t blocks = (n + kSortBlock - 1) / kSortBlock;
+    std::vector<uint32_t> hist(static_cast<size_t>(blocks) * kRadixBuckets);
+    uint64_t* src = keys.data();
+    uint64_t* dst = scratch.data();
+    for (int shift = 0; shift < bits; shift += kRadixBits) {
+        auto digit = [=](uint64_t v) { return ((static_cast<uint32_t>(v >> 32) - minKey) >> shift) & (kRadixBuckets - 1); };
+        jobs::ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
+            for (int64_t b = b0; b < b1; ++b) {
+                uint32_t* h = hist.data() + b * kRadixBuckets;
+                std::fill(h, h + kRadixBuckets, 0u);
+                const int64_t end = std::min(n, (b + 1) * kSortBlock);
+                for (int64_t i = b * kSortBlock; i < end; ++i) ++h[digit(src[i])];
+            }
+        });
+        uint32_t running = 0;
+        for (uint32_t d = 0; d < kRadixBuckets; ++d) {
+            for (int64_t b = 0; b < blocks; ++b) {
+                uint32_t& h = hist[static_cast<size_t>(b * kRadixBuckets + d)];
+                const uint32_t c = h;
+                h = running;
+                running += c;
+            }
+        }
+        jobs::ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
+            for (int64_t b = b0; b < b1; ++b) {
+                uint32_t* h = hist.data() + b * kRadixBuckets;
+                const int64_t end = std::min(n, (b + 1) * kSortBlock);
+                for (int64_t i = b * kSortBlock; i < end; ++i) dst[h[digit(src[i])]++] = src[i];
+            }
+        });
+        std::swap(src, dst);
+    }
+    if (src != keys.data()) keys.swap(scratch);
+}
+
+}  // namespace
+
+size_t CellsData::Bytes() const {
+    return positions.capacity() * sizeof(float3) + headings.capacity() * sizeof(float3) +
+           (sortedKeys.capacity() + scratch.capacity()) * sizeof(uint64_t) + cellOfBoid.capacity() * sizeof(int32_t) +
+           cells.capacity() * sizeof(BoidCell) + (targetsPositions.capacity() + obstaclesPositions.capacity()) * sizeof(float3);
+}
+
+void BoidSystem::ResetStatics() {
+    KilledBoidTypeAt.Clear();
+    MaxBoidsForPosition.Clear();
+    NrOfBoidsAlive = 0;
+    NrOfObstacles = 0;
+    NrOfBoidsInitial = 0;
+    TimeScale = 1;
+}
+
+int32_t BoidSystem::CellKey(const float3& p, int32_t type, const float3& offset, float cellSize) {
+    const float sum = std::floor((p.x + offset.x) / cellSize) + static_cast<float>(type * 100000) +
+                      std::floor((p.z + offset.z) / cellSize) * 1000.0f;
+    // Truncation toward zero; out of range (and NaN) gives the minimum, as the hardware conversion does.
+    if (!(sum > -2147483648.0f && sum < 2147483648.0f)) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
+
+BoidSystem::BoidSystem(ecs::EntityManager& entities, ecs::CommandBufferSystem& barrier)
+    : _entities(entities), _barrierCommand(barrier) {
+    _boidGroup = entities.Query<LocalToWorld, Boid, BoidGroup>();
+    _boidTargetsGroup = entities.Query<LocalToWorld, BoidTarget>();
+    _boidObstaclesGroup = entities.Query<LocalToWorld, BoidObstacle>();
+    _uniqueTypes.reserve(10);
+}
+
+void BoidSystem::StopRunning() { _CellsData.clear(); }
+
+void BoidSystem::Update(const ECSFlockSettings& settings, const ECSController& controller, float deltaTime) {
+    _uniqueTypes = _entities.UniqueSharedValues<Boid>();
+    NrOfObstacles = static_cast<int32_t>(_boidObstaclesGroup.Count());
+    NrOfBoidsAlive = 0;
+    _boidGroup.ResetFilter();
+    if (_boidGroup.Count() == 0) {
+        StopRunning();
+        _uniqueTypes.clear();
+        return;
+    }
+    const float dt = deltaTime * TimeScale;
+    for (size_t k = 1; k < _uniqueTypes.size(); ++k) UpdateSet(_uniqueTypes[k], k - 1, settings, controller, dt);
+    _uniqueTypes.clear();
+}
+
+void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSettings& s, const ECSController& controller, float dt) {
+    _boidGroup.SetSharedFilter(value);
+    const std::vector<ecs::ChunkView> chunks = _boidGroup.Chunks();
+    int64_t n = 0;
+    for (const auto& c : chunks) n += c.Count();
+    NrOfBoidsAlive += static_cast<int32_t>(n);
+
+    if (slot >= _CellsData.size()) _CellsData.resize(slot + 1);
+    CellsData& data = _CellsData[slot];
+    const auto un = static_cast<size_t>(n);
+    data.positions.resize(un);
+    data.headings.resize(un);
+    data.sortedKeys.resize(un);
+    data.cellOfBoid.resize(un);
+    data.targetsPositions.clear();
+    data.obstaclesPositions.clear();
+    _boidTargetsGroup.ForEachChunk([&](const ecs::ChunkView& c) {
+        for (const LocalToWorld& l : c.Span<LocalToWorld>()) data.targetsPositions.push_back(l.Position);
+    });
+    _boidObstaclesGroup.ForEachChunk([&](const ecs::ChunkView& c) {
+        for (const LocalToWorld& l : c.Span<LocalToWorld>()) data.obstaclesPositions.push_back(l.Position);
+    });
+
+    // Copy headings and positions, and hash each boid into its column.
+    const float3 offset = controller.PositionNeighbourCubeOffset();
+    const float cellSize = controller.CellSizeVaried();
+    std::vector<uint32_t> chunkMin(chunks.size(), ~0u);
+    std::vector<uint32_t> chunkMax(chunks.size(), 0u);
+    jobs::ParallelFor(0, static_cast<int64_t>(chunks.size()), 1, [&](int64_t c0, int64_t c1) {
+        for (int64_t ci = c0; ci < c1; ++ci) {
+            const ecs::ChunkView& c = chunks[static_cast<size_t>(ci)];
+            const LocalToWorld* l = c.Column<LocalToWorld>();
+            const BoidGroup* g = c.Column<BoidGroup>();
+            uint32_t lo = ~0u, hi = 0;
+            for (int r = 0; r < c.Count(); ++r) {
+                const auto i = static_cast<size_t>(c.BaseIndex() + r);
+                data.positions[i] = l[r].Position;
+                data.headings[i] = l[r].Forward;
+                const uint32_t key = Biased(CellKey(l[r].Position, g[r].type, offset, cellSize));
+                lo = std::min(lo, key);
+                hi = std::max(hi, key);
+                data.sortedKeys[i] = (static_cast<uint64_t>(key) << 32) | static_cast<uint32_t>(i);
+            }
+            chunkMin[static_cast<size_t>(ci)] = lo;
+            chunkMax[static_cast<size_t>(ci)] = hi;
+        }
+    });
+    const uint32_t minKey = *std::min_element(chunkMin.begin(), chunkMin.end());
+    const uint32_t maxKey = *std::max_element(chunkMax.begin(), chunkMax.end());
+    SortKeys(data.sortedKeys, data.scratch, minKey, maxKey);
+
+    // Cells are the runs of equal keys; number them in key order.
+    const int64_t blocks = (n + kSortBlock - 1) / kSortBlock;
+    std::vector<int64_t> cellsBefore(static_cast<size_t>(blocks) + 1, 0);
+    const uint64_t* sorted = data.sortedKeys.data();
+    auto startsCell = [sorted](int64_t j) { return j == 0 || (sorted[j] >> 32) != (sorted[j - 1] >> 32); };
+    jobs::ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
+        for (int64_t b = b0; b < b1; ++b) {
+            int64_t count = 0;
+            const int64_t end = std::min(n, (b + 1) * kSortBlock);
+            for (int64_t j = b * kSortBlock; j < end; ++j) count += startsCell(j);
+            cellsBefore[static_cast<size_t>(b) + 1] = count;
+        }
+    });
+    for (int64_t b = 0; b < blocks; ++b) cellsBefore[static_cast<size_t>(b) + 1] += cellsBefore[static_cast<size_t>(b)];
+    const int64_t cellCount = cellsBefore[static_cast<size_t>(blocks)];
+    data.cells.resize(static_cast<size_t>(cellCount));
+    std::vector<int64_t> cellStart(static_cast<size_t>(cellCount) + 1);
+    cellStart[static_cast<size_t>(cellCount)] = n;
+    jobs::ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
+        for (int64_t b = b0; b < b1; ++b) {
+            int64_t cell = cellsBefore[static_cast<size_t>(b)] - 1;
+            const int64_t end = std::min(n, (b + 1) * kSortBlock);
+            for (int64_t j = b * kSortBlock; j < end; ++j) {
+                if (startsCell(j)) cellStart[static_cast<size_t>(++cell)] = j;
+                data.cellOfBoid[static_cast<uint32_t>(sorted[j])] = static_cast<int32_t>(cell);
+            }
+        }
+    });
+
+    // Merge: each cell's boids in ascending index order, one cell per worker at a time.
+    jobs::ParallelFor(0, cellCount, kMergeBatch, [&](int64_t c0, int64_t c1) {
+        for (int64_t c = c0; c < c1; ++c) {
+            BoidCell& cell = data.cells[static_cast<size_t>(c)];
+            const int64_t begin = cellStart[static_cast<size_t>(c)];
+            const int64_t end = cellStart[static_cast<size_t>(c) + 1];
+            const auto f = static_cast<uint32_t>(sorted[begin]);
+            cell.first = static_cast<int32_t>(f);
+            cell.count = 1;
+            cell.sumHeading = data.headings[f];
+            cell.sumPosition = data.positions[f];
+            // Reference position: the sum over the count, while the count is still 1.
+            const float3 ref = cell.sumPosition / static_cast<float>(cell.count);
+            cell.target = -1;
+            if (!data.targetsPositions.empty()) {
+                int32_t best = 0;
+                float bestSq = DistanceSq(ref, data.targetsPositions[0]);
+                for (size_t t = 1; t < data.targetsPositions.size(); ++t) {
+                    const float d = DistanceSq(ref, data.targetsPositions[t]);
+                    if (d < bestSq) {
+                        bestSq = d;
+                        best = static_cast<int32_t>(t);
+                    }
+                }
+                if (bestSq < 900.0f) cell.target = best;
+            }
+            cell.obstacle = -1;
+            cell.obstacleSqDistance = 0;
+            if (!data.obstaclesPositions.empty()) {
+                int32_t best = 0;
+                float bestSq = DistanceSq(ref, data.obstaclesPositions[0]);
+                for (size_t o = 1; o < data.obstaclesPositions.size(); ++o) {
+                    const float d = DistanceSq(ref, data.obstaclesPositions[o]);
+                    if (d < bestSq) {
+                        bestSq = d;
+                        best = static_cast<int32_t>(o);
+                    }
+                }
+                cell.obstacle = best;
+                cell.obstacleSqDistance = bestSq;
+            }
+            for (int64_t j = begin + 1; j < end; ++j) {
+                const auto i = static_cast<uint32_t>(sorted[j]);
+                cell.count += 1;
+                cell.sumHeading += data.headings[i];
+                cell.sumPosition += data.positions[i];
+            }
+        }
+    });
+
+    // Steering.
+    ecs::EntityCommandBuffer& commands = _barrierCommand.CreateCommandBuffer();
+    jobs::ParallelQueue<BoidKilled> died;
+    jobs::ParallelQueue<MaxBoids> maxBoids;
+    const MoveParams params{s.SeparationWeight,
+                            s.AlignmentWeight,
+                            s.CohesionWeight,
+                            s.maintainYWeight,
+                            s.MoveSpeed,
+                            cellSize,
+                            s.SphereBoundarySize,
+                            s.BoundaryWeight,
+                            dt,
+                            s.yLength,
+                            s.perlinNoiseScale,
+                            s.goToTargetsWeight,
+                            s.avoidDistanceObstacles,
+                            s.avoidObstaclesWeight,
+                            s.avoidXZwhileHeightBiggerThan,
+                            s.avoidXZwhileHeightBiggerFade,
+                            s.obstacleKillRadius,
+                            ECSController::TerrainY(),
+                            s.distanceToAvoidTerrain,
+                            s.avoidTerrainWeight,
+                            _obstacleCheck};
+    const MoveOutput out{&commands, &died, &maxBoids};
+    jobs::ParallelFor(0, static_cast<int64_t>(chunks.size()), 1, [&](int64_t c0, int64_t c1) {
+        for (int64_t ci = c0; ci < c1; ++ci) {
+            const ecs::ChunkView& c = chunks[static_cast<size_t>(ci)];
+            LocalToWorld* l = c.Column<LocalToWorld>();
+            const BoidGroup* g = c.Column<BoidGroup>();
+            for (int r = 0; r < c.Count(); ++r) {
+                const int64_t i = c.BaseIndex() + r;
+                const BoidCell& cell = data.cells[static_cast<size_t>(data.cellOfBoid[static_cast<size_t>(i)])];
+                l[r] = MoveBoid(i, l[r], g[r], cell, data, params, out, c, r);
+            }
+        }
+    });
+
+    // Events on the main thread, now that the steering is done.
+    for (const BoidKilled& k : died.Drain()) KilledBoidTypeAt.Raise(k.group, k.type, k.pos);
+    if (!maxBoids.Empty()) {
+        const float limit = s.avoidDistanceObstacles * s.avoidDistanceObstacles;
+        const MaxBoids* kept = nullptr;
+        float keptSq = 0;
+        const std::vector<MaxBoids> all = maxBoids.Drain();
+        for (const MaxBoids& m : all) {
+            const float d = DistanceSq(m.pos, m.opos);
+            if (d < limit && (!kept || d < keptSq)) {
+                kept = &m;
+                keptSq = d;
+            }
+        }
+        if (kept) MaxBoidsForPosition.Raise(kept->num, kept->pos, kept->opos);
+    }
+
+    _obstacleCheck += 1;
+    if (_obstacleCheck >= static_cast<int32_t>(data.obstaclesPositions.size())) _obstacleCheck = 0;
+}
+
+}  // namespace shoal
