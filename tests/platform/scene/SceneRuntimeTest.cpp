@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/GameObject.h"
+#include "support/EngineTestSupport.h"
+
+namespace shoal {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag) : tag(std::move(tag)) {}
+    std::string tag;
+
+protected:
+    void Awake() override { g_calls.push_back(tag + ":Awake"); }
+    void OnEnable() override { g_calls.push_back(tag + ":OnEnable"); }
+    void Start() override { g_calls.push_back(tag + ":Start"); }
+    void Update() override { g_calls.push_back(tag + ":Update"); }
+    void LateUpdate() override { g_calls.push_back(tag + ":LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(tag + ":OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag + ":OnDestroy"); }
+};
+
+class SceneRuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetEngine();
+        g_calls.clear();
+    }
+    HeadlessBackend backend;
+};
+
+TEST_F(SceneRuntimeTest, LifecycleRunsInOrderAndUpdatesFollowCreationOrder) {
+    GameObject& a = GameObject::Create("a");
+    a.AddComponent<Recorder>("a");
+    GameObject& b = GameObject::Create("b");
+    b.AddComponent<Recorder>("b");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
+
+    g_calls.clear();
+    test::StepFrames(backend, 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate",
+                                                 "b:LateUpdate"}));
+}
+
+TEST_F(SceneRuntimeTest, InactiveObjectAwakesOnFirstActivationAndStopsUpdating) {
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& child = GameObject::Create("child", &parent.transform());
+    parent.SetActive(false);
+    child.AddComponent<Recorder>("c");
+    EXPECT_TRUE(g_calls.empty());
+
+    test::StepFrames(backend, 1);
+    EXPECT_TRUE(g_calls.empty());
+
+    parent.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    g_calls.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c:OnDisable"}));
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+}
+
+TEST_F(SceneRuntimeTest, DestructionIsDeferredToTheEndOfTheFrameAndTakesChildren) {
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& child = GameObject::Create("child", &parent.transform());
+    child.AddComponent<Recorder>("c");
+    test::StepFrames(backend, 1);
+    g_calls.clear();
+
+    GameObject::Destroy(parent);
+    GameObject::Destroy(parent);  // twice is harmless
+    EXPECT_EQ(World::Current().ObjectCount(), 2u);
+    EXPECT_TRUE(g_calls.empty());
+
+    test::StepFrames(backend, 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c:OnDisable", "c:OnDestroy"}));
+    EXPECT_EQ(World::Current().ObjectCount(), 0u);
+}
+
+TEST_F(SceneRuntimeTest, FindsComponentsOnObjectAndChildrenAndByPath) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& panel = GameObject::Create("Panel", &root.transform());
+    GameObject& button = GameObject::Create("Button", &panel.transform());
+    Recorder& r = button.AddComponent<Recorder>("r");
+
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &r);
+    EXPECT_EQ(root.Find("Panel/Button"), &button);
+    EXPECT_EQ(root.Find("Panel/Nope"), nullptr);
+    EXPECT_EQ(root.Find(""), nullptr);
+    EXPECT_EQ(World::FindObjectOfType<Recorder>(), &r);
+
+    panel.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), &r);
+    EXPECT_EQ(World::FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(SceneRuntimeTest, WorldTransformsFollowTheHierarchy) {
+    GameObject& parent = GameObject::Create("parent");
+    parent.transform().localPosition = {10, 0, 0};
+    parent.transform().localRotation = glm::angleAxis(glm::radians(90.0f), float3(0, 1, 0));
+    parent.transform().localScale = {2, 2, 2};
+    GameObject& child = GameObject::Create("child", &parent.transform());
+    child.transform().localPosition = {0, 0, 1};
+
+    const float3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 12, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+
+    // Re-parenting keeps the world position.
+    child.transform().SetParent(nullptr);
+    EXPECT_NEAR(child.transform().localPosition.x, 12, 1e-5);
+    child.transform().SetParent(&parent.transform());
+    EXPECT_NEAR(child.transform().position().x, 12, 1e-4);
+
+    // A cycle is refused.
+    parent.transform().SetParent(&child.transform());
+    EXPECT_EQ(parent.transform().parent(), nullptr);
+}
+
+TEST_F(SceneRuntimeTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    class Spawner : public Component {
+    protected:
+        void Update() override {
+            if (!spawned) {
+                spawned = true;
+                GameObject::Create("new").AddComponent<Recorder>("n");
+            }
+        }
+        bool spawned = false;
+    };
+    GameObject::Create("s").AddComponent<Spawner>();
+    test::StepFrames(backend, 1);
+    // Made during the frame: awake at once, but no Start, Update or LateUpdate before the next frame.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"n:Awake", "n:OnEnable"}));
+    g_calls.clear();
+    test::StepFrames(backend, 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"n:Start", "n:Update", "n:LateUpdate"}));
+}
+
+TEST_F(SceneRuntimeTest, LoadingASceneReplacesThePreviousOneButKeepsSurvivors) {
+    SceneManager::Register("one", [] { GameObject::Create("fromOne"); });
+    SceneManager::Register("two", [] { GameObject::Create("fromTwo"); });
+    SceneManager::LoadScene("one");
+    GameObject& keeper = GameObject::Create("keeper");
+    keeper.SetDontDestroyOnLoad();
+
+    auto op = SceneManager::LoadSceneAsync("two");
+    EXPECT_FALSE(op->isDone());
+    test::StepFrames(backend, 1);
+    EXPECT_TRUE(op->isDone());
+    std::vector<std::string> names;
+    for (GameObject* o : World::Current().Roots()) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"keeper", "fromTwo"}));
+    EXPECT_EQ(SceneManager::ActiveScene(), "two");
+
+    auto unknown = SceneManager::LoadSceneAsync("nowhere");
+    test::StepFrames(backend, 3);
+    EXPECT_FALSE(unknown->isDone());
+}
+
+}  // namespace
+}  // namespace shoal
