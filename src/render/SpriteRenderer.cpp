@@ -1,0 +1,98 @@
+#include "render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "platform/Renderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "render/Atlas.h"
+#include "render/GameUtils.h"
+#include "render/SpriteSheetRenderer.h"
+#include "render/ViewRect.h"
+
+namespace shoal {
+namespace {
+
+std::vector<SpriteRenderer*>& registry() {
+    static std::vector<SpriteRenderer*> all;
+    return all;
+}
+
+void Forget(SpriteRenderer* renderer) {
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), renderer), all.end());
+}
+
+struct SortedRecord {
+    int sortingOrder;
+    RenderData data;
+};
+
+struct DrawBuffers {
+    std::vector<RenderData> records;
+    SpriteSheetRenderer::InstanceArrays instances;
+    IRenderer* renderer = nullptr;
+    MeshId quad = 0;
+};
+
+}  // namespace
+
+void SpriteRenderer::SetSprite(const std::string& spriteName) { region = Atlas::Instance().GetUnitsUv(spriteName); }
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::All() { return registry(); }
+
+void SpriteRenderer::OnEnable() {
+    Forget(this);
+    registry().push_back(this);
+}
+void SpriteRenderer::OnDisable() { Forget(this); }
+void SpriteRenderer::OnDestroy() { Forget(this); }
+
+void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out) {
+    std::vector<SortedRecord> records;
+    for (SpriteRenderer* sprite : registry()) {
+        const Transform& t = sprite->transform();
+        const float4x4 localToWorld = t.LocalToWorld();
+        const float3 p(localToWorld[3]);
+        if (!rect.Contains(p.x, p.z)) continue;
+        const float3 lossy = t.lossyScale();
+        const float3 scale = float3(sprite->size.x * lossy.x, sprite->size.y * lossy.z, 1.0f) * SpriteSheetRenderer::Scale;
+        RenderData data;
+        data.order = SpriteSheetRenderer::Order(p);
+        data.matrix = SpriteSheetRenderer::SpriteMatrix(localToWorld, scale);
+        data.uv = sprite->region;
+        data.color = sprite->color;
+        records.push_back({sprite->sortingOrder, data});
+    }
+    std::stable_sort(records.begin(), records.end(), [](const SortedRecord& a, const SortedRecord& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return PositionComparer{}(a.data, b.data);
+    });
+    out.clear();
+    out.reserve(records.size());
+    for (const SortedRecord& r : records) out.push_back(r.data);
+}
+
+int SpriteRenderer::DrawAll(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect) {
+    static DrawBuffers buffers;
+    Collect(rect, buffers.records);
+    if (buffers.records.empty()) return 0;
+    auto& inst = buffers.instances;
+    inst.matrices.clear();
+    inst.uvs.clear();
+    inst.colors.clear();
+    inst.materials.clear();
+    for (const RenderData& r : buffers.records) {
+        inst.matrices.push_back(r.matrix);
+        inst.uvs.push_back(r.uv);
+        inst.colors.push_back(r.color);
+        inst.materials.push_back(r.material);
+    }
+    if (buffers.renderer != &renderer || buffers.quad == 0) {
+        buffers.quad = renderer.CreateMesh(GameUtils::GenerateQuadMesh(1, 1));
+        buffers.renderer = &renderer;
+    }
+    return SpriteSheetRenderer::DrawSlices(renderer, buffers.quad, material.Texture(renderer), kShaderName, inst);
+}
+
+}  // namespace shoal

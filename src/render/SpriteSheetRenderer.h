@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Renderer.h"
+#include "render/AtlasMaterial.h"
+#include "render/RenderData.h"
+#include "render/SpriteComponents.h"
+#include "render/ViewRect.h"
+
+namespace shoal {
+
+// Draws every sprite entity as an instanced, atlas-textured quad lying flat on the water:
+// cull to the camera's rectangle, sort into drawing order, fill the instance arrays, draw in
+// slices of at most 1023.
+class SpriteSheetRenderer {
+public:
+    static constexpr int DRAW_MESH_INSTANCED_SLICE_COUNT = kMaxInstancesPerDraw;
+
+    // Animation time scale (boosters slow fish down) and sprite size factor (the size booster).
+    static inline float TimeScale = 1.0f;
+    static inline float Scale = 1.0f;
+
+    // A sprite that survived the cull: its drawing order and the entity it came from.
+    struct SortKey {
+        uint32_t key = 0;  // the order as an unsigned number that sorts ascending for descending order
+        uint32_t index = 0;
+    };
+
+    // The instance arrays of one frame, in drawing order.
+    struct InstanceArrays {
+        std::vector<float4x4> matrices;
+        std::vector<float4> uvs;
+        std::vector<float4> colors;
+        std::vector<int32_t> materials;
+        size_t size() const { return matrices.size(); }
+    };
+
+    // Drawing pieces, each a function over the entities' arrays (one entry per entity).
+    static float Yaw(const float4x4& localToWorld);
+    static float Order(const float3& position);
+    static uint32_t OrderKey(float order);
+    static float4x4 SpriteMatrix(const float4x4& localToWorld, const float3& scale);
+    // Keeps the entities strictly inside `rect`, in entity order.
+    static void Cull(std::span<const float4x4> localToWorld, const ViewRect& rect, std::vector<SortKey>& kept,
+                     std::vector<SortKey>& scratch);
+    // Descending order; equal orders keep entity order.
+    static void Sort(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
+    static void Fill(std::span<const SortKey> sorted, std::span<const float4x4> localToWorld,
+                     std::span<const Sprite_Data> sprites, InstanceArrays& out);
+    // One draw per slice of at most 1023; returns the number of draws.
+    static int DrawSlices(IRenderer& renderer, MeshId mesh, TextureId texture, const std::string& shader,
+                          const InstanceArrays& instances);
+
+    // The 1 × 1 quad, made once per renderer.
+    MeshId QuadMesh(IRenderer& renderer);
+
+    // The whole frame for these entities: cull, sort, fill, draw with the atlas material.
+    // Returns the number of draws.
+    int Draw(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect,
+             std::span<const float4x4> localToWorld, std::span<const Sprite_Data> sprites);
+
+    const InstanceArrays& LastInstances() const { return _instances; }
+
+private:
+    std::vector<SortKey> _kept;
+    std::vector<SortKey> _scratch;
+    InstanceArrays _instances;
+    IRenderer* _meshRenderer = nullptr;
+    MeshId _quad = 0;
+};
+
+}  // namespace shoal
