@@ -32,6 +32,14 @@ inline float DistanceSq(const float3& a, const float3& b) {
     return glm::dot(d, d);
 }
 
+// floor without the library call (the baseline instruction set has no rounding instruction); the same
+// value as std::floor.
+inline float FastFloor(float v) {
+    if (!(std::fabs(v) < 2147483648.0f)) return std::floor(v);
+    const float t = static_cast<float>(static_cast<int32_t>(v));
+    return t > v ? t - 1.0f : t;
+}
+
 // Sign-flipped so that unsigned order is signed order.
 inline uint32_t Biased(int32_t key) { return static_cast<uint32_t>(key) ^ 0x80000000u; }
 
@@ -204,8 +212,8 @@ void BoidSystem::ResetStatics() {
 }
 
 int32_t BoidSystem::CellKey(const float3& p, int32_t type, const float3& offset, float cellSize) {
-    const float sum = std::floor((p.x + offset.x) / cellSize) + static_cast<float>(type * 100000) +
-                      std::floor((p.z + offset.z) / cellSize) * 1000.0f;
+    const float sum = FastFloor((p.x + offset.x) / cellSize) + static_cast<float>(type * 100000) +
+                      FastFloor((p.z + offset.z) / cellSize) * 1000.0f;
     // Truncation toward zero; out of range (and NaN) gives the minimum, as the hardware conversion does.
     if (!(sum > -2147483648.0f && sum < 2147483648.0f)) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(sum);

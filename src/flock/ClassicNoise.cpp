@@ -23,18 +23,17 @@ constexpr uint8_t kPerm[256] = {
 
 inline int Hash(int x, int y) { return kPerm[(kPerm[x & 255] + y) & 255]; }
 
-// Eight gradient directions; (±1, ±1) and the axes keep the output within about [-1, 1].
-inline float Grad(int hash, float x, float y) {
-    switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
-    }
+// Eight gradient directions; (±1, ±1) and the axes keep the output within about [-1, 1]. A table, not a
+// switch: the hash is random, so branches on it would mispredict half the time.
+constexpr float kGradX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
+constexpr float kGradY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
+inline float Grad(int hash, float x, float y) { return kGradX[hash & 7] * x + kGradY[hash & 7] * y; }
+
+// floor without the library call (the baseline instruction set has no rounding instruction).
+inline float FastFloor(float v) {
+    if (!(std::fabs(v) < 2147483648.0f)) return std::floor(v);
+    const float t = static_cast<float>(static_cast<int32_t>(v));
+    return t > v ? t - 1.0f : t;
 }
 
 // Lattice coordinate modulo 256; the plain cast covers the game's range, fmod the rest.
@@ -49,8 +48,8 @@ inline float Lerp(float a, float b, float t) { return a + t * (b - a); }
 
 float ClassicNoise(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return 0.0f;
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
+    const float fx = FastFloor(x);
+    const float fy = FastFloor(y);
     const int ix = Wrap(fx);
     const int iy = Wrap(fy);
     const float dx = x - fx;

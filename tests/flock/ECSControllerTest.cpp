@@ -1,0 +1,63 @@
+#include "flock/ECSController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace shoal {
+namespace {
+
+TEST(ECSController, ConstantCellAndOffsetWithoutOscillation) {
+    ECSFlockSettings s;
+    s.CellSizeMin = s.CellSizeMax = 12;
+    ECSController c(&s);
+    for (const double t : {0.0, 1.3, 77.0}) {
+        c.Update(t);
+        EXPECT_FLOAT_EQ(c.CellSizeVaried(), 12.0f);
+        EXPECT_EQ(c.PositionNeighbourCubeOffset(), float3(0, 6, 0));  // sin 0 = 0, cos 0 = 1
+    }
+    EXPECT_EQ(ECSController::Instance(), &c);
+    EXPECT_FLOAT_EQ(ECSController::FromMinusOneOneToZeroOne(-1), 0.0f);
+}
+
+TEST(ECSController, CellSizeSwingsBetweenMinAndMax) {
+    ECSFlockSettings s;  // 8..24 at speed 3
+    ECSController c(&s);
+    c.Update(0);
+    EXPECT_FLOAT_EQ(c.CellSizeVaried(), 16.0f);
+    c.Update(3.14159265 / 6.0);  // sin(pi/2) = 1
+    EXPECT_NEAR(c.CellSizeVaried(), 24.0f, 1e-4f);
+}
+
+TEST(ECSFlockSettings, MissingKeysDefaultAndAreLoggedOnce) {
+    std::vector<std::string> lines;
+    Log::SetEcho(false);
+    Log::SetCapture([&](std::string_view line, bool) { lines.emplace_back(line); });
+    const auto s = ECSFlockSettings::FromJson(R"({"MoveSpeed": 12, "yLength": "tall"})");
+    ECSFlockSettings::FromJson(R"({"MoveSpeed": 12})");
+    EXPECT_FLOAT_EQ(s.MoveSpeed, 12);
+    EXPECT_FLOAT_EQ(s.yLength, 5);
+    EXPECT_FLOAT_EQ(s.avoidTerrainWeight, 10);
+    int yLengthLines = 0;
+    for (const auto& l : lines) yLengthLines += l.find("yLength") != std::string::npos;
+    EXPECT_EQ(yLengthLines, 1);
+    const auto broken = ECSFlockSettings::FromJson("{not json");
+    EXPECT_FLOAT_EQ(broken.MoveSpeed, 90);
+    Log::SetCapture({});
+}
+
+TEST(ECSFlockSettings, ShippedFileHasEveryField) {
+    std::vector<std::string> lines;
+    Log::SetCapture([&](std::string_view line, bool) { lines.emplace_back(line); });
+    const auto s = ECSFlockSettings::Shipped();
+    Log::SetCapture({});
+    EXPECT_TRUE(lines.empty());
+    EXPECT_GT(s.CellSizeMin, 0);
+    EXPECT_GT(s.obstacleKillRadius, 1);
+}
+
+}  // namespace
+}  // namespace shoal
