@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -105,12 +106,63 @@ SqlitePreferences::SqlitePreferences(std::filesystem::path file) : _file(std::mo
     if (Open(_file.string(), error)) return;
     // Open has decided: either the file was set aside and a fresh one goes in its place, or the
     // file is left as it is and this run keeps its preferences in memory.
-    if (!_movedAside.empty() && Open(_file.string(), error)) return;
+    if (!_movedAside.empty() && Open(_file.string(), error)) {
+        Restore();
+        return;
+    }
     Log::Warning(fmt::format("[prefs] cannot use {}: {}; preferences are kept in memory for this run",
                              _file.string(), error));
     _file.clear();
     std::string memoryError;
     if (!Open(kMemory, memoryError)) Log::Warning(fmt::format("[prefs] in-memory store failed: {}", memoryError));
+    Restore();
+}
+
+// Whatever rows of a damaged store can still be read, up to the first damaged page. They are
+// values the player earned; setting the file aside must not throw away the readable ones.
+void SqlitePreferences::Salvage(const std::string& path) {
+    _salvaged.clear();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const int type = sqlite3_column_type(statement, 1);
+                if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || type == SQLITE_NULL || type == SQLITE_BLOB) {
+                    continue;
+                }
+                SalvagedRow row;
+                row.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                               static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+                row.type = type;
+                row.integer = sqlite3_column_int64(statement, 1);
+                row.real = sqlite3_column_double(statement, 1);
+                if (type == SQLITE_TEXT) {
+                    row.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
+                                    static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+                }
+                _salvaged.push_back(std::move(row));
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+}
+
+void SqlitePreferences::Restore() {
+    for (const SalvagedRow& row : _salvaged) {
+        if (!_upsert) break;
+        BindText(_upsert, 1, row.key);
+        if (row.type == SQLITE_INTEGER) {
+            sqlite3_bind_int64(_upsert, 2, row.integer);
+        } else if (row.type == SQLITE_FLOAT) {
+            sqlite3_bind_double(_upsert, 2, row.real);
+        } else {
+            BindText(_upsert, 2, row.text);
+        }
+        RunWrite(_upsert, row.key);
+    }
+    _salvaged.clear();
 }
 
 SqlitePreferences::~SqlitePreferences() { Close(); }
@@ -130,7 +182,10 @@ bool SqlitePreferences::Open(const std::string& path, std::string& error) {
     StepError step;
     const std::string check = RunPragma(_db, "PRAGMA quick_check", step);
     if (step.failure == OpenFailure::None && check != "ok") {
-        step = {OpenFailure::NotADatabase, fmt::format("quick_check: {}", check)};
+        // The report comes in lines; the log keeps it to one.
+        std::string report = check;
+        std::replace(report.begin(), report.end(), '\n', ' ');
+        step = {OpenFailure::NotADatabase, fmt::format("quick_check: {}", report)};
     }
     // Someone else's table of that name: found before anything is written to the file.
     if (step.failure == OpenFailure::None && !HasOurColumns(_db, step)) {
@@ -161,7 +216,10 @@ bool SqlitePreferences::Open(const std::string& path, std::string& error) {
 
     error = step.text;
     Close();
-    if (step.failure == OpenFailure::NotADatabase && path != kMemory && _movedAside.empty()) MoveAside(error);
+    if (step.failure == OpenFailure::NotADatabase && path != kMemory && _movedAside.empty()) {
+        Salvage(path);
+        MoveAside(error);
+    }
     return false;
 }
 
@@ -189,8 +247,9 @@ void SqlitePreferences::MoveAside(const std::string& reason) {
     std::filesystem::remove(base + "-wal", ec);
     std::filesystem::remove(base + "-shm", ec);
     _movedAside = aside;
-    Log::Warning(fmt::format("[prefs] {} is not a valid database ({}); moved to {}, starting with a fresh store",
-                             _file.string(), reason, aside.string()));
+    Log::Warning(fmt::format("[prefs] {} is not a valid database ({}); moved to {}, starting a fresh store with "
+                             "the {} values that could still be read",
+                             _file.string(), reason, aside.string(), _salvaged.size()));
 }
 
 bool SqlitePreferences::Find(std::string_view key) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/IPreferences.h"
 
@@ -23,7 +25,8 @@ namespace shoal {
 // once per eaten fish (the gold-fish counter in a gold level).
 //
 // A file that is not a valid database is moved aside as "<name>.corrupt-<UTC time>" with one log
-// line and a fresh store is made in its place. If no file can be used at all, the store lives in
+// line and a fresh store is made in its place, holding whatever values could still be read from
+// the old one. If no file can be used at all, the store lives in
 // memory for this run (logged), so the game still starts.
 class SqlitePreferences final : public IPreferences {
 public:
@@ -54,6 +57,9 @@ private:
     bool Open(const std::string& path, std::string& error);
     void Close();
     void MoveAside(const std::string& reason);
+    // Rows of a damaged file that can still be read, and their copy into the fresh store.
+    void Salvage(const std::string& path);
+    void Restore();
     // Runs a prepared write with the key bound as parameter 1; logs a failure.
     void RunWrite(sqlite3_stmt* statement, std::string_view key) const;
     // Steps the select for `key`; the row's value is column 0 while it returns true.
@@ -67,6 +73,15 @@ private:
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
     mutable bool _writeFailing = false;
+
+    struct SalvagedRow {
+        std::string key;
+        int type = 0;  // SQLite's type of the value
+        int64_t integer = 0;
+        double real = 0;
+        std::string text;
+    };
+    std::vector<SalvagedRow> _salvaged;
 };
 
 }  // namespace shoal

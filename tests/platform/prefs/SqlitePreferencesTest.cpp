@@ -40,7 +40,10 @@ protected:
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir)) {
-            if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) found.push_back(entry.path());
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.sqlite.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+                found.push_back(entry.path());
+            }
         }
         return found;
     }
@@ -55,10 +58,13 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    static constexpr int kRows = 400;
+    static std::string RowValue(int i) { return std::string(200, static_cast<char>('a' + i % 26)); }
+
     // A store with enough rows to span many pages, closed so that everything is in the main file.
-    void FillAndClose(int rows) const {
+    void FillAndClose() const {
         SqlitePreferences store(file);
-        for (int i = 0; i < rows; ++i) store.SetString(fmt::format("key{}", i), std::string(200, 'a' + i % 26));
+        for (int i = 0; i < kRows; ++i) store.SetString(fmt::format("key{}", i), RowValue(i));
     }
 
     fs::path dir;
@@ -121,6 +127,7 @@ class SqlitePreferencesDamageTest;
 struct DamageCase {
     const char* name;
     void (SqlitePreferencesDamageTest::*damage)();
+    bool someReadable;  // rows before the damage can still be read
 };
 
 class SqlitePreferencesDamageTest : public SqlitePreferencesTest,
@@ -128,20 +135,35 @@ class SqlitePreferencesDamageTest : public SqlitePreferencesTest,
 public:
     void Garbage() { WriteBytes(file, "this is not a database, just some text\n" + std::string(5000, '\x7f')); }
     void Truncated() {
-        FillAndClose(400);
+        FillAndClose();
         const std::string bytes = ReadBytes(file);
         ASSERT_GT(bytes.size(), 20000u);
         WriteBytes(file, bytes.substr(0, bytes.size() / 2 + 1234));
     }
     void HeaderOnly() {
-        FillAndClose(400);
+        FillAndClose();
         WriteBytes(file, ReadBytes(file).substr(0, 100));
     }
     void DamagedPages() {
-        FillAndClose(400);
+        FillAndClose();
         std::string bytes = ReadBytes(file);
         // Overwrite the start of every b-tree page after the first, leave the header intact.
         for (size_t i = 4096; i + 4096 < bytes.size(); i += 4096) bytes.replace(i, 64, std::string(64, '\xff'));
+        WriteBytes(file, bytes);
+    }
+    // Only the key index is hit: every row can still be read from the table itself.
+    void DamagedIndex() {
+        FillAndClose();
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type = 'index'", -1, &statement, nullptr);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        const int page = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        std::string bytes = ReadBytes(file);
+        bytes.replace(static_cast<size_t>(page - 1) * 4096, 4096, std::string(4096, '\x5a'));
         WriteBytes(file, bytes);
     }
     void SomeoneElsesTable() {
@@ -164,10 +186,19 @@ TEST_P(SqlitePreferencesDamageTest, IsMovedAsideWithOneLogLineAndAFreshStoreWork
     EXPECT_TRUE(ReadBytes(store.MovedAside()) == before);  // kept as it was, for a look later
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("[prefs]"), std::string::npos);
+    EXPECT_EQ(lines[0].find('\n'), std::string::npos);
     EXPECT_NE(lines[0].find(store.MovedAside().filename().string()), std::string::npos);
 
     EXPECT_EQ(store.File(), file);
-    EXPECT_FALSE(store.HasKey("key1"));
+    int recovered = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const std::string key = fmt::format("key{}", i);
+        if (!store.HasKey(key)) continue;
+        ++recovered;
+        EXPECT_EQ(store.GetString(key), RowValue(i)) << key;
+    }
+    EXPECT_EQ(recovered > 0, GetParam().someReadable) << recovered;
+    EXPECT_NE(lines[0].find(fmt::format("the {} values", recovered)), std::string::npos) << lines[0];
     EXPECT_EQ(store.GetInt("Coins", 0), 0);
     store.SetInt("Coins", 5);
     EXPECT_EQ(store.GetInt("Coins"), 5);
@@ -175,12 +206,13 @@ TEST_P(SqlitePreferencesDamageTest, IsMovedAsideWithOneLogLineAndAFreshStoreWork
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqlitePreferencesDamageTest,
-                         ::testing::Values(DamageCase{"Garbage", &SqlitePreferencesDamageTest::Garbage},
-                                           DamageCase{"Truncated", &SqlitePreferencesDamageTest::Truncated},
-                                           DamageCase{"HeaderOnly", &SqlitePreferencesDamageTest::HeaderOnly},
-                                           DamageCase{"DamagedPages", &SqlitePreferencesDamageTest::DamagedPages},
+                         ::testing::Values(DamageCase{"Garbage", &SqlitePreferencesDamageTest::Garbage, false},
+                                           DamageCase{"Truncated", &SqlitePreferencesDamageTest::Truncated, false},
+                                           DamageCase{"HeaderOnly", &SqlitePreferencesDamageTest::HeaderOnly, false},
+                                           DamageCase{"DamagedPages", &SqlitePreferencesDamageTest::DamagedPages, false},
+                                           DamageCase{"DamagedIndex", &SqlitePreferencesDamageTest::DamagedIndex, true},
                                            DamageCase{"SomeoneElsesTable",
-                                                      &SqlitePreferencesDamageTest::SomeoneElsesTable}),
+                                                      &SqlitePreferencesDamageTest::SomeoneElsesTable, false}),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePreferencesTest, AnEmptyFileIsAnEmptyStoreNotADamagedOne) {
