@@ -73,6 +73,9 @@ public:
     static void Reset();
     // Slots in the pool, busy or free (benchmarks and tests of the steady state).
     static size_t PoolSize();
+
+private:
+    static Tween Wrap(uint32_t index);
 };
 
 }  // namespace shoal

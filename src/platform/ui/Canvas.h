@@ -5,6 +5,7 @@
 #include "platform/Math.h"
 #include "platform/Renderer.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/UiRect.h"
 
 namespace shoal {
 
@@ -12,6 +13,7 @@ class RectTransform;
 class Graphic;
 class Selectable;
 class ScrollView;
+class Transform;
 
 // The root of a screen: lays its elements out over the whole screen and draws them through
 // IRenderer::DrawScreenQuads, children over parents, in child order. Layout units scale with
@@ -23,6 +25,8 @@ public:
     float match = 0.5f;
     // Canvases draw in ascending order (equal orders: creation order); higher ones get presses first.
     int sortingOrder = 0;
+
+    ~Canvas() override;
 
     // Pixels per layout unit for this screen size.
     float ScaleFactor(int2 screenSize) const;
@@ -42,12 +46,27 @@ public:
     // True for a canvas inside another canvas' tree (drawn by that one).
     bool nested() const;
 
+    // Conversions with the last layout: canvas units (y up) to screen pixels (y down) and back.
+    UiRect ToScreen(const UiRect& canvasRect) const;
+    float2 ToCanvas(float2 screenPoint) const;
+    float scaleFactor() const { return _scale; }
+    int2 screenSize() const { return _screen; }
+
 protected:
     void Awake() override;
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    static void LayoutElement(RectTransform& rt, const UiRect& parentFrame, float2 parentOffset, float2 parentScale,
+                              Canvas& canvas, float canvasScale);
+    static void LayoutChildren(Transform& parent, const UiRect& frame, float2 mapOffset, float2 mapScale,
+                               Canvas& canvas, float canvasScale);
+
+    float _scale = 1;
+    int2 _screen{0, 0};
 };
 
 }  // namespace shoal

@@ -56,6 +56,9 @@ public:
     // Rasterised at round(pixelSize) (1..256). Glyphs the font lacks draw as its missing-glyph box.
     const Glyph& GetGlyph(char32_t codepoint, float pixelSize);
 
+    // A small solid block of the glyph texture (strike lines drawn in the same batch as glyphs).
+    float2 whiteUv() const { return _whiteUv; }
+
     // The glyph texture on this renderer, uploaded when glyphs were added since the last call.
     TextureId Texture(IRenderer& renderer);
     const ImageRGBA& AtlasImage() const { return _atlas; }
@@ -78,6 +81,8 @@ private:
     bool _dirty = true;
     IRenderer* _renderer = nullptr;
     TextureId _texture = 0;
+    int _textureSize = 0;
+    float2 _whiteUv{0, 0};
 };
 
 }  // namespace shoal

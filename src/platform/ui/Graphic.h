@@ -25,7 +25,7 @@ struct UiDrawContext {
     void Add(const ScreenQuad& quad);
 };
 
-// Base of everything a canvas draws: a colour and whether it catches presses.
+// Base of everything a canvas draws: a colour and whether it catches presses. One per object.
 class Graphic : public Component {
 public:
     Color color{1, 1, 1, 1};

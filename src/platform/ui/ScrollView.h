@@ -45,10 +45,9 @@ protected:
 private:
     float PageSize() const;   // layout units
     void PlacePages();
-    void SetScroll(float offset);
 
     int _page = 0;
-    float _scroll = 0;          // layout units the content is moved by (page * size when resting)
+    float _scroll = 0;          // in pages: the page index when resting
     bool _dragging = false;
     float2 _dragStart{0, 0};    // screen pixels
     float _dragScrollStart = 0;

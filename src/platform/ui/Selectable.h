@@ -19,6 +19,8 @@ public:
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     float pressedScale = 0.95f;
 
+    ~Selectable() override;
+
     bool interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
     // Interactable, active and under no panel that blocks interaction.

@@ -12,6 +12,8 @@ class GameObject;
 // turns the others off.
 class Toggle : public Selectable {
 public:
+    ~Toggle() override;
+
     Event<bool> onValueChanged;
     GameObject* checkmark = nullptr;
 
@@ -29,7 +31,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class ToggleGroup;
     void ShowCheckmark();
+    void SwitchOffForGroup(bool notify);
     bool _isOn = false;
     ToggleGroup* _group = nullptr;
 };

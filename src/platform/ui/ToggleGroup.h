@@ -11,6 +11,8 @@ class Toggle;
 // At most one toggle on among its members (exactly one unless switching off is allowed).
 class ToggleGroup : public Component {
 public:
+    ~ToggleGroup() override;
+
     bool allowSwitchOff = false;
 
     void Register(Toggle& toggle);
