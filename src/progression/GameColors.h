@@ -14,7 +14,6 @@ namespace shoal {
 class GameColors {
 public:
     struct Hooks {
-        std::function<int()> mission;                          // the player's mission number (0 when unset)
         std::function<void(const Color&)> setCameraClear;      // the main camera's clear colour
         // The player's background mask sprite colour; nothing while there is no player shark.
         std::function<std::optional<Color>()> getBackgroundMask;

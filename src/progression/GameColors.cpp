@@ -1,0 +1,150 @@
+#include "progression/GameColors.h"
+
+#include <fmt/format.h>
+
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/HtmlColor.h"
+#include "progression/GameOptions.h"
+
+namespace shoal {
+namespace {
+
+struct ThemeColors {
+    const char* background;
+    const char* normal;
+    const char* power;
+};
+
+constexpr ThemeColors kThemes[GameColors::kThemeCount] = {
+    {"#44AFF2", "#002A46", "#CEEBFF"},  // 0
+    {"#44AFF2", "#002A46", "#CEEBFF"},  // 1
+    {"#449ef3", "#002A46", "#CEEBFF"},  // 2
+    {"#79CCFF", "#06303A", "#CEEBFF"},  // 3
+    {"#3d72ce", "#061B45", "#CEEBFF"},  // 4
+    {"#8A7EF2", "#0F094B", "#BDEAFF"},  // 5
+    {"#2AA782", "#0C3026", "#CEEBFF"},  // 6
+};
+constexpr const char* kShark = "#FFFFFF";
+constexpr const char* kGold = "#FFA100";
+constexpr float kMaskTweenSeconds = 2.0f;
+constexpr float kFishColorDelaySeconds = 1.0f;
+constexpr int kFirstRandomThemeMission = 10;
+
+struct State {
+    int theme = 0;
+    bool dark = false;
+    Color shark{1, 1, 1, 1};
+    Color normal{1, 1, 1, 1};
+    Color power{1, 1, 1, 1};
+    Color gold{1, 1, 1, 1};
+    Color background{1, 1, 1, 1};
+    GameColors::Hooks hooks;
+    bool initialised = false;
+};
+
+// The background mask tween's target: one at a time.
+int g_maskTweenTarget = 0;
+
+void Fill(State& s, int theme) {
+    const ThemeColors& colors = kThemes[(theme >= 0 && theme < GameColors::kThemeCount) ? theme : 0];
+    s.shark = GameColors::HexToColor(kShark);
+    s.background = GameColors::HexToColor(colors.background);
+    s.normal = GameColors::HexToColor(colors.normal);
+    s.power = GameColors::HexToColor(colors.power);
+    s.gold = GameColors::HexToColor(kGold);
+}
+
+State& S() {
+    static State state;
+    if (!state.initialised) {
+        state.initialised = true;
+        Fill(state, 0);
+        state.background.a = GameColors::kBackgroundAlpha;
+    }
+    return state;
+}
+
+}  // namespace
+
+GameColors::Hooks& GameColors::hooks() { return S().hooks; }
+
+int GameColors::Theme() { return S().theme; }
+bool GameColors::Dark() { return S().dark; }
+const Color& GameColors::Shark() { return S().shark; }
+const Color& GameColors::Normal() { return S().normal; }
+const Color& GameColors::Power() { return S().power; }
+const Color& GameColors::Gold() { return S().gold; }
+const Color& GameColors::Background() { return S().background; }
+
+void GameColors::New() {
+    State& s = S();
+    s.theme = GameOptions::Mission() < kFirstRandomThemeMission ? 0 : Random::Range(0, kThemeCount);
+    SetTheme(s.theme);
+}
+
+void GameColors::SetTheme(int theme) {
+    State& s = S();
+    s.theme = theme;
+    s.dark = false;
+    Log::Message(fmt::format("[color] New Theme: {} Dark:{}", theme, s.dark ? "True" : "False"));
+    Fill(s, theme);
+    if (s.hooks.setCameraClear) s.hooks.setCameraClear(Color(1, 1, 1, 1));
+    s.background.a = kBackgroundAlpha;
+    if (s.hooks.getBackgroundMask && s.hooks.setBackgroundMask && s.hooks.getBackgroundMask()) {
+        // A newer theme takes over from a mask tween still running.
+        Tweens::Kill(&g_maskTweenTarget);
+        Tweens::ColorTo(
+            [] { return S().hooks.getBackgroundMask ? S().hooks.getBackgroundMask().value_or(S().background) : S().background; },
+            [](const Color& c) {
+                if (S().hooks.setBackgroundMask) S().hooks.setBackgroundMask(c);
+            },
+            s.background, kMaskTweenSeconds)
+            .SetTarget(&g_maskTweenTarget);
+    }
+    UpdateFishColors();
+}
+
+void GameColors::Refresh() { SetTheme(S().theme); }
+
+void GameColors::SetCameraBg() {
+    State& s = S();
+    if (s.hooks.setCameraClear) s.hooks.setCameraClear(Color(1, 1, 1, 1));
+    if (s.hooks.setBackgroundMask && (!s.hooks.getBackgroundMask || s.hooks.getBackgroundMask())) {
+        s.hooks.setBackgroundMask(Color(s.background.r, s.background.g, s.background.b, kCameraBgMaskAlpha));
+    }
+}
+
+void GameColors::UpdateFishColors() {
+    // A dummy value tweened for a second; the fish follow when it ends.
+    Tweens::Float(0.0f, 1.0f, kFishColorDelaySeconds, nullptr).SetTarget(&S()).OnComplete([] {
+        if (S().hooks.recolorFish) S().hooks.recolorFish();
+    });
+}
+
+const Color& GameColors::GetFishColor(int type) {
+    if (type == 3) return S().gold;
+    if (type == 4) return S().power;
+    return S().normal;
+}
+
+Color GameColors::HexToColor(std::string_view hex) { return ParseHtmlColor(hex).value_or(Color(1, 1, 1, 1)); }
+
+Color GameColors::HexToColor(std::string_view hex, float alpha) {
+    Color c = HexToColor(hex);
+    c.a = alpha;
+    return c;
+}
+
+float4 GameColors::HexToFloat4(std::string_view hex) { return HexToColor(hex); }
+
+void GameColors::Reset() {
+    State& s = S();
+    s = State{};
+    s.initialised = true;
+    Fill(s, 0);
+    s.background.a = kBackgroundAlpha;
+}
+
+}  // namespace shoal
