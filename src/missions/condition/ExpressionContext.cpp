@@ -21,7 +21,11 @@ std::shared_ptr<ExpressionVariable> ExpressionContext::GetVariable(std::string_v
     return found->second;
 }
 
-ExpressionVariable& ExpressionContext::operator[](std::string_view aVarName) { return *GetVariable(aVarName); }
+ExpressionVariable& ExpressionContext::operator[](std::string_view aVarName) {
+    // The game writes a dozen variables before every check: skip the shared_ptr copy.
+    const auto found = variables.find(aVarName);
+    return found != variables.end() ? *found->second : *GetVariable(aVarName);
+}
 
 void ExpressionContext::AddMathConstants() {
     GetVariable("e")->Set(2.718281828459045);

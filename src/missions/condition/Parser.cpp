@@ -238,6 +238,7 @@ LogicNode Parser::SplitLogic(std::string_view text, std::string_view word, std::
     const std::string_view separator = Contains(text, word) ? word : (Contains(text, symbol) ? symbol : "");
     if (separator.empty()) return nullptr;
     std::vector<LogicNode> nodes;
+    nodes.reserve(detail::CountPieces(text, separator));
     ForEachPiece(text, separator, [&](std::string_view piece) {
         piece = Trim(piece);
         if (!piece.empty()) nodes.push_back(Logic(piece, next));
