@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "flow/GameApp.h"
+#include "flow/PlayerData.h"
 #include "flow/SplashUI.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -61,8 +62,10 @@ int RunGame(const LaunchOptions& options) {
     GameApp app(options);
 #ifdef SHOAL_HAS_WINDOW
     if (!options.headless && HasDisplay()) {
-        SdlBackend window(SdlBackendOptions{});
-        if (window.Ready()) return app.Run(window);
+        SdlBackendOptions windowOptions;
+        windowOptions.dataDir = ResolvePlayerDataDirectory(options.dataDir);
+        SdlBackend window(windowOptions);
+        if (window.Ok()) return app.Run(window);
         Log::Warning("[game] no window could be opened; running headless");
     }
 #endif

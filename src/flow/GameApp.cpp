@@ -110,16 +110,23 @@ void GameApp::WriteSummary(int64_t frames) const {
     summary["seconds_since_previous_start"] =
         std::chrono::duration<double>(GameOptions::OpenSysTimeDifference()).count();
 
+    // The player's state as the game holds it, and the stored start time.
     nlohmann::json persistent;
-    for (std::string_view key : {PrefKeys::Coins, PrefKeys::Mission, PrefKeys::Boss, PrefKeys::UPower, PrefKeys::UFish,
-                                 PrefKeys::UBonus, PrefKeys::HighFishScore, PrefKeys::NewUnlock}) {
-        if (PlayerPrefs::HasKey(key)) persistent[std::string(key)] = PlayerPrefs::GetInt(key);
-    }
-    for (std::string_view key : {PrefKeys::Latitude, PrefKeys::Longitude}) {
-        if (PlayerPrefs::HasKey(key)) persistent[std::string(key)] = PlayerPrefs::GetFloat(key);
-    }
-    for (std::string_view key : {PrefKeys::FishSkin, PrefKeys::OpenSysTime}) {
-        if (PlayerPrefs::HasKey(key)) persistent[std::string(key)] = PlayerPrefs::GetString(key);
+    persistent["Coins"] = GameOptions::Coins();
+    persistent["Mission"] = GameOptions::Mission();
+    persistent["Boss"] = GameOptions::Boss();
+    persistent["FishSkin"] = GameOptions::FishSkin();
+    persistent["Latitude"] = GameOptions::Latitude();
+    persistent["Longitude"] = GameOptions::Longitude();
+    persistent["uPower"] = GameOptions::UPowerLevel();
+    persistent["uFish"] = GameOptions::UFishLevel();
+    persistent["uBonus"] = GameOptions::UBonusLevel();
+    persistent["HighFishScore"] = GameOptions::HighFishScore();
+    persistent["Sound"] = GameOptions::Sound();
+    persistent["Vibrate"] = GameOptions::Vibrate();
+    persistent["NewUnlock"] = GameOptions::NewUnlock();
+    if (PlayerPrefs::HasKey(PrefKeys::OpenSysTime)) {
+        persistent["OpenSysTime"] = PlayerPrefs::GetString(PrefKeys::OpenSysTime);
     }
     summary["persistent"] = persistent;
 

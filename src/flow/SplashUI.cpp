@@ -45,7 +45,8 @@ void SplashUI::ChangeScene() {
 
 Routine SplashUI::LoadGameScene() {
     std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(kGameScene);
-    co_await WaitUntil{[load] { return load->isDone(); }};
+    std::function<bool()> loaded = [load] { return load->isDone(); };
+    co_await WaitUntil(loaded);
     co_await WaitSeconds{1.0};
     GameObject::Destroy(gameObject());
 }

@@ -7,7 +7,9 @@ namespace shoal {
 
 Transform& Component::transform() const { return _owner->transform(); }
 
-bool Component::isActiveAndEnabled() const { return _enabled && !_destroyed && _owner->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return _enabled && !_destroyed && !_owner->destroyed() && _owner->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled || _destroyed) return;

@@ -15,7 +15,8 @@ using RoutineId = uint64_t;
 //
 //   Routine Load() {
 //       auto op = SceneManager::LoadSceneAsync("game");
-//       co_await WaitUntil([op] { return op->isDone(); });
+//       std::function<bool()> loaded = [op] { return op->isDone(); };
+//       co_await WaitUntil(loaded);
 //       co_await WaitSeconds(1);
 //       ...
 //   }
@@ -26,7 +27,7 @@ public:
         Wake wake = Wake::Now;
         double seconds = 0;  // left to wait for Wake::Seconds
         bool unscaled = false;
-        std::function<bool()> predicate;
+        const std::function<bool()>* predicate = nullptr;  // owned by the routine's frame
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -77,13 +78,20 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Checked once per frame, first in the frame after the suspension.
+// Checked once per frame, first in the frame after the suspension. The predicate must be a
+// named local of the routine: g++ 12 destroys class-type temporaries of a co_await expression
+// twice, so awaiters here hold nothing that needs destroying, and this one refuses temporaries.
+//
+//   std::function<bool()> loaded = [op] { return op->isDone(); };
+//   co_await WaitUntil(loaded);
 struct WaitUntil {
-    std::function<bool()> predicate;
+    explicit WaitUntil(std::function<bool()>& predicate) : predicate(&predicate) {}
+    explicit WaitUntil(std::function<bool()>&&) = delete;
+    const std::function<bool()>* predicate;
     bool await_ready() const { return false; }
-    void await_suspend(Routine::Handle h) {
+    void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wake = Routine::promise_type::Wake::Predicate;
-        h.promise().predicate = std::move(predicate);
+        h.promise().predicate = predicate;
     }
     void await_resume() const noexcept {}
 };

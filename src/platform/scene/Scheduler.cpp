@@ -157,7 +157,7 @@ void Scheduler::Update(float dt, float unscaledDt) {
                 wake = p.seconds <= 1e-9;
                 break;
             case Routine::promise_type::Wake::Predicate:
-                wake = !p.predicate || p.predicate();
+                wake = !p.predicate || !*p.predicate || (*p.predicate)();
                 break;
         }
         if (!wake) continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,27 @@ TEST_F(SchedulerTest, RoutineRunsToItsFirstWaitAtOnceThenResumesOnTheGameThread)
     test::StepFrames(backend, 1);
     EXPECT_EQ(stage, 3);
     EXPECT_FALSE(Scheduler::IsRunning(id));
+}
+
+Routine WaitForFlag(std::shared_ptr<bool> flag, int& stage) {
+    std::function<bool()> raised = [flag] { return *flag; };
+    co_await WaitUntil(raised);
+    stage = 1;
+    co_await WaitSeconds{0.5};
+    stage = 2;
+}
+
+TEST_F(SchedulerTest, RoutineWaitsForAConditionCheckedOncePerFrame) {
+    auto flag = std::make_shared<bool>(false);
+    int stage = 0;
+    Scheduler::Start(WaitForFlag(flag, stage));
+    test::StepFrames(backend, 10);
+    EXPECT_EQ(stage, 0);
+    *flag = true;
+    test::StepFrames(backend, 1);
+    EXPECT_EQ(stage, 1);
+    test::StepFrames(backend, 30);
+    EXPECT_EQ(stage, 2);
 }
 
 Routine StopsItself(RoutineId& self, int& after) {
