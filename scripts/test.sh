@@ -27,7 +27,8 @@ ctest --preset debug -j "$jobs" --timeout 300
 section "thread sanitizer: flock, jobs and entity store"
 cmake --preset tsan -DSHOAL_WERROR=$werror >/dev/null
 cmake --build --preset tsan -j "$jobs" --target shoal_flock_tests shoal_platform_tests
-ctest --preset tsan -j "$jobs" --timeout 300 -L "flock|platform" -R "Flock|Boid|Job|Entity|Ecs|Command|Parallel|Remove|Spawn|Lifetime"
+ctest --preset tsan -j "$jobs" --timeout 300 -L flock
+ctest --preset tsan -j "$jobs" --timeout 300 -L platform -R "Entity|Job|Parallel|Command|FileRemoteValues"
 
 section "condition fuzzer"
 cmake --preset fuzz >/dev/null
