@@ -256,13 +256,20 @@ std::ptrdiff_t ParsingContext::FindClosingBracket(std::string_view aText, std::s
 }
 
 std::string_view ParsingContext::BeginParse(std::string_view aExpression) {
-    if (m_ActiveParses++ > 0) return aExpression;
+    if (m_ActiveParses > 0) {
+        // A command handler parsing inside a parse: its text must outlive its own call, as the
+        // outer parse may still reach the brackets cut from it. Count only once nothing can throw.
+        const std::string_view kept = Keep(std::string(aExpression));
+        ++m_ActiveParses;
+        return kept;
+    }
     // Copy first: the text may point into the stores this clears.
     m_Source.assign(aExpression.data(), aExpression.size());
     m_BracketHeap.clear();
     m_Commands.clear();
     m_Rewritten.clear();
     m_Budget.Begin(m_Source.size());
+    ++m_ActiveParses;
     return m_Source;
 }
 
