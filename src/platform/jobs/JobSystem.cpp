@@ -1,69 +1,132 @@
 #include "platform/jobs/JobSystem.h"
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/info.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/partitioner.h>
-#include <oneapi/tbb/task_arena.h>
-
 #include <algorithm>
-#include <memory>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace shoal::jobs {
 namespace {
 
-struct Pool {
-    int requested = 0;
-    int threads = 0;
-    std::unique_ptr<tbb::task_arena> arena;
+// A small fork-join pool: ThreadCount() - 1 workers plus the calling thread. A ParallelFor publishes
+// one job; every thread takes batches from a shared counter until none are left. Workers spin for a
+// moment between jobs (a step issues several back to back) and then sleep.
+class Pool {
+public:
+    ~Pool() { Resize(1); }
+
+    int Threads() const { return _threads; }
+
+    void Resize(int threads) {
+        if (threads == _threads) return;
+        {
+            std::lock_guard lock(_mutex);
+            _quit = true;
+            _generation.fetch_add(1, std::memory_order_release);
+        }
+        _wake.notify_all();
+        for (auto& w : _workers) w.join();
+        _workers.clear();
+        _quit = false;
+        _threads = threads;
+        // Workers start from the current generation: a job published before they first look is still theirs.
+        const uint64_t start = _generation.load(std::memory_order_acquire);
+        for (int i = 1; i < threads; ++i) _workers.emplace_back([this, i, start] { WorkerLoop(i, start); });
+    }
+
+    void Run(int64_t first, int64_t last, int64_t batch, const RangeBody& body) {
+        _body = &body;
+        _first = first;
+        _last = last;
+        _batch = batch;
+        _next.store(first, std::memory_order_relaxed);
+        _busy.store(static_cast<int>(_workers.size()), std::memory_order_relaxed);
+        {
+            std::lock_guard lock(_mutex);
+            _generation.fetch_add(1, std::memory_order_release);
+        }
+        _wake.notify_all();
+        Work();
+        // Wait for the workers to leave this job, so nothing of it runs after we return.
+        while (_busy.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+        _body = nullptr;
+    }
+
+    static thread_local int t_index;
+
+private:
+    void Work() {
+        for (;;) {
+            const int64_t b = _next.fetch_add(_batch, std::memory_order_relaxed);
+            if (b >= _last) return;
+            (*_body)(b, std::min(_last, b + _batch));
+        }
+    }
+
+    void WorkerLoop(int index, uint64_t seen) {
+        t_index = index;
+        for (;;) {
+            const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            while (_generation.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinUntil) {
+                std::this_thread::yield();
+            }
+            if (_generation.load(std::memory_order_acquire) == seen) {
+                std::unique_lock lock(_mutex);
+                _wake.wait(lock, [&] { return _generation.load(std::memory_order_acquire) != seen; });
+            }
+            seen = _generation.load(std::memory_order_acquire);
+            if (_quit) return;
+            Work();
+            _busy.fetch_sub(1, std::memory_order_acq_rel);
+        }
+    }
+
+    int _threads = 1;
+    std::vector<std::thread> _workers;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::atomic<uint64_t> _generation{0};
+    bool _quit = false;
+    const RangeBody* _body = nullptr;
+    int64_t _first = 0, _last = 0, _batch = 1;
+    std::atomic<int64_t> _next{0};
+    std::atomic<int> _busy{0};
 };
+
+thread_local int Pool::t_index = 0;
+
+int g_requested = 0;
+
+int HardwareThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
 Pool& pool() {
     static Pool p;
     return p;
 }
 
-int HardwareThreads() { return std::max(1, tbb::info::default_concurrency()); }
-
-tbb::task_arena& Arena() {
-    Pool& p = pool();
-    const int want = p.requested > 0 ? p.requested : HardwareThreads();
-    if (!p.arena || p.threads != want) {
-        p.arena = std::make_unique<tbb::task_arena>(want);
-        p.arena->initialize();
-        p.threads = want;
-    }
-    return *p.arena;
-}
-
 }  // namespace
 
-void SetThreadCount(int threads) { pool().requested = std::max(0, threads); }
+void SetThreadCount(int threads) { g_requested = std::max(0, threads); }
 
-int ThreadCount() {
-    Pool& p = pool();
-    return p.requested > 0 ? p.requested : HardwareThreads();
-}
+int ThreadCount() { return g_requested > 0 ? g_requested : HardwareThreads(); }
 
-int ThreadIndex() {
-    const int index = tbb::this_task_arena::current_thread_index();
-    // Outside any arena TBB answers task_arena::not_initialized (negative): that is the main thread.
-    return index < 0 ? 0 : index;
-}
+int ThreadIndex() { return Pool::t_index; }
 
 void ParallelFor(int64_t first, int64_t last, int64_t batch, const RangeBody& body) {
     if (last <= first) return;
     batch = std::max<int64_t>(1, batch);
-    if (last - first <= batch || ThreadCount() == 1) {
-        // Small ranges and the one-thread pool run inline: no hand-off cost, same batches' results.
+    const int threads = ThreadCount();
+    if (last - first <= batch || threads == 1) {
+        // Small ranges and the one-thread pool run inline: no hand-off cost, same batches.
         for (int64_t b = first; b < last; b += batch) body(b, std::min(last, b + batch));
         return;
     }
-    Arena().execute([&] {
-        tbb::parallel_for(
-            tbb::blocked_range<int64_t>(first, last, static_cast<size_t>(batch)),
-            [&](const tbb::blocked_range<int64_t>& r) { body(r.begin(), r.end()); }, tbb::simple_partitioner());
-    });
+    Pool& p = pool();
+    p.Resize(threads);
+    p.Run(first, last, batch, body);
 }
 
 }  // namespace shoal::jobs
