@@ -127,6 +127,15 @@ void Navigate(NavKey key, const std::vector<Canvas*>& canvases) {
     if (best != nullptr) st.selected = best;
 }
 
+// The press feedback shrinks the element; a release where it stood before still counts.
+bool WithinUnpressed(const Selectable& s, float2 point) {
+    const auto* rt = s.gameObject().GetComponent<RectTransform>();
+    if (rt == nullptr || rt->feedbackScale <= 0) return false;
+    const UiRect r = rt->ScreenRect();
+    const float2 half = r.size() * (0.5f / rt->feedbackScale);
+    return UiRect{r.center() - half, r.center() + half}.Contains(point);
+}
+
 Press* FindPress(int id) {
     for (Press& p : S().presses) {
         if (p.id == id) return &p;
@@ -174,7 +183,9 @@ void HandlePointer(const PointerEvent& e, const std::vector<Canvas*>& canvases) 
             } else if (done.selectable != nullptr) {
                 // A click needs the release over the element that was pressed.
                 const Canvas::Hit hit = TopHit(canvases, e.position);
-                if (hit.selectable == done.selectable && Usable(done.selectable)) {
+                const bool over = hit.selectable == done.selectable ||
+                                  (hit.selectable == nullptr && WithinUnpressed(*done.selectable, e.position));
+                if (over && Usable(done.selectable)) {
                     done.selectable->OnPointerUp();
                 } else {
                     done.selectable->OnPointerExit();
