@@ -19,18 +19,21 @@ mkdir -p "$artifacts"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 log=$scratch/fuzz.log
+started=$scratch/started
+touch "$started"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
-"$binary" "$scratch" "$here/corpus" \
+mkdir -p "$scratch/corpus"
+"$binary" "$scratch/corpus" "$here/corpus" \
   -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -detect_leaks=1 -max_len=8192 \
   -print_final_stats=1 -artifact_prefix="$artifacts/" 2>&1 | tee "$log" | grep -vE '^#[0-9]+\s+(NEW|REDUCE|pulse)'
 status=${PIPESTATUS[0]}
 
 runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -1)
-findings=$(find "$artifacts" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) -newer "$log" 2>/dev/null | wc -l)
-echo "fuzz: ${runs:-?} executions in ${seconds}s, exit status $status, $findings finding(s) in $artifacts"
+findings=$(find "$artifacts" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) -newer "$started" 2>/dev/null | wc -l)
+echo "fuzz: ${runs:-?} executions (limit ${seconds}s), exit status $status, $findings finding(s) in $artifacts"
 if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
   exit 1
 fi
