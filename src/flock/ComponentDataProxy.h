@@ -13,6 +13,10 @@ namespace shoal {
 // and takes it off while it is disabled.
 class ComponentDataProxy : public Component {
 public:
+    ~ComponentDataProxy() override {
+        if (_mirror) _mirror->ForgetProxy(this);
+    }
+    void ForgetMirror() { _mirror = nullptr; }
     virtual void WriteTo(ecs::EntityManager& entities, ecs::Entity e) const = 0;
     virtual void RemoveFrom(ecs::EntityManager& entities, ecs::Entity e) const = 0;
 

@@ -10,6 +10,13 @@
 
 namespace shoal {
 
+EntityMirror::~EntityMirror() {
+    if (_world) _world->RemoveMirror(this);
+    for (ComponentDataProxy* p : _proxies) p->ForgetMirror();
+}
+
+void EntityMirror::ForgetProxy(ComponentDataProxy* proxy) { std::erase(_proxies, proxy); }
+
 void EntityMirror::Awake() {
     _world = FlockWorld::Current();
     if (!_world) return;

@@ -15,6 +15,10 @@ class ComponentDataProxy;
 // entity is Disabled, so it is neither target nor obstacle. Add it before the object's proxies.
 class EntityMirror : public Component {
 public:
+    EntityMirror() = default;
+    // Objects may go without OnDestroy (a whole scene dropped): unhook from the world and the proxies.
+    ~EntityMirror() override;
+
     ecs::Entity MirrorEntity() const { return _entity; }
     // The mirror's own switch, independent of the component's enabled flag.
     void SetMirrorActive(bool active);
@@ -22,6 +26,7 @@ public:
 
     void AddProxy(ComponentDataProxy* proxy);
     void RemoveProxy(ComponentDataProxy* proxy);
+    void ForgetProxy(ComponentDataProxy* proxy);
 
     // Called by the world.
     void Sync();
