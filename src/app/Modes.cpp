@@ -11,16 +11,13 @@
 #include "flow/GameApp.h"
 #include "flow/PlayerData.h"
 #include "flow/SplashUI.h"
+#include "missions/condition/ConditionEval.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/scene/SceneManager.h"
 
-#if __has_include("missions/condition/ConditionEval.h")
-#include "missions/condition/ConditionEval.h"
-#define SHOAL_HAS_EVAL 1
-#endif
 #if __has_include("flock/FlockBench.h")
 #include "flock/FlockBench.h"
 #define SHOAL_HAS_FLOCK_BENCH 1
@@ -74,12 +71,8 @@ int RunGame(const LaunchOptions& options) {
 }
 
 int RunEval(const LaunchOptions& options) {
-#ifdef SHOAL_HAS_EVAL
+    Log::SetEcho(false);
     return RunEvalMode(options.eval, options.vars, std::cout, std::cerr);
-#else
-    (void)options;
-    return NotBuilt("--eval");
-#endif
 }
 
 int RunFlockBenchMode(const LaunchOptions& options) {
