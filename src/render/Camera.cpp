@@ -32,6 +32,7 @@ void Camera::OnEnable() {
     Forget(this);
     enabledCameras().push_back(this);
 }
+Camera::~Camera() { Forget(this); }
 void Camera::OnDisable() { Forget(this); }
 void Camera::OnDestroy() { Forget(this); }
 

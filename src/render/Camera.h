@@ -37,6 +37,9 @@ public:
     // A screen pixel (origin top-left) seen on the water plane.
     float3 ScreenToWater(float2 pixel) const;
 
+    // Leaves the registry even when the world is torn down without lifecycle calls.
+    ~Camera() override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -45,6 +45,7 @@ void SpriteRenderer::OnEnable() {
     Forget(this);
     registry().push_back(this);
 }
+SpriteRenderer::~SpriteRenderer() { Forget(this); }
 void SpriteRenderer::OnDisable() { Forget(this); }
 void SpriteRenderer::OnDestroy() { Forget(this); }
 
@@ -52,8 +53,8 @@ void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out)
     std::vector<SortedRecord> records;
     for (SpriteRenderer* sprite : registry()) {
         const Transform& t = sprite->transform();
-        const float4x4 localToWorld = t.LocalToWorld();
-        const float3 p(localToWorld[3]);
+        const ecs::LocalToWorld localToWorld = ecs::LocalToWorld::FromMatrix(t.LocalToWorld());
+        const float3 p = localToWorld.Position;
         if (!rect.Contains(p.x, p.z)) continue;
         const float3 lossy = t.lossyScale();
         const float3 scale = float3(sprite->size.x * lossy.x, sprite->size.y * lossy.z, 1.0f) * SpriteSheetRenderer::Scale;

@@ -36,6 +36,9 @@ public:
 
     static constexpr const char* kShaderName = "Sprite";
 
+    // Leaves the registry even when the world is torn down without lifecycle calls.
+    ~SpriteRenderer() override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -9,10 +9,10 @@
 
 namespace shoal {
 
-SpriteSheetAnimation_Animate::StepResult SpriteSheetAnimation_Animate::Step(SpriteSheetAnimation_Data& animation,
-                                                                            Sprite_Data& sprite,
-                                                                            std::span<const UvBuffer> frames,
-                                                                            float dt) {
+SpriteSheetAnimation_Animate::StepResult SpriteSheetAnimation_Animate::Advance(SpriteSheetAnimation_Data& animation,
+                                                                               Sprite_Data& sprite, float dt,
+                                                                               bool& advanced) {
+    advanced = false;
     if (animation.frameCount < 1) return StepResult::Running;
     animation.frameTimer += dt;
 
@@ -37,8 +37,7 @@ SpriteSheetAnimation_Animate::StepResult SpriteSheetAnimation_Animate::Step(Spri
         animation.currentFrame = static_cast<int32_t>(next < 0 ? next + animation.frameCount : next);
     }
 
-    const auto frame = static_cast<size_t>(animation.currentFrame);
-    if (animation.currentFrame >= 0 && frame < frames.size()) sprite.uv = frames[frame].Uv;
+    advanced = true;
     return result;
 }
 
@@ -57,7 +56,7 @@ void SpriteSheetAnimation_Animate::Run(std::span<SpriteSheetAnimation_Data> anim
             const FrameList list = frameLists[k];
             std::span<const UvBuffer> own;
             if (static_cast<size_t>(list.first) + list.count <= frames.size()) own = frames.subspan(list.first, list.count);
-            if (Step(animations[k], sprites[k], own, dt) == StepResult::Finished) done.Enqueue(i, static_cast<uint32_t>(i));
+            if (Step<UvBuffer>(animations[k], sprites[k], own, dt) == StepResult::Finished) done.Enqueue(i, static_cast<uint32_t>(i));
         }
     });
     if (!done.Empty()) newlyFinished = done.Drain();

@@ -25,7 +25,7 @@ int64_t ChunkCount(int64_t n, int64_t minChunk) {
 
 }  // namespace
 
-float SpriteSheetRenderer::Yaw(const float4x4& m) { return std::atan2(m[0].z, m[2].z); }
+float SpriteSheetRenderer::Yaw(const ecs::LocalToWorld& m) { return std::atan2(m.Right.z, m.Forward.z); }
 
 float SpriteSheetRenderer::Order(const float3& p) { return -(0.5f * p.z + std::abs(0.1f * p.y)); }
 
@@ -36,11 +36,11 @@ uint32_t SpriteSheetRenderer::OrderKey(float order) {
     return ~ascending;
 }
 
-float4x4 SpriteSheetRenderer::SpriteMatrix(const float4x4& m, const float3& scale) {
+float4x4 SpriteSheetRenderer::SpriteMatrix(const ecs::LocalToWorld& m, const float3& scale) {
     // Rotation by 90° about x, then by −yaw about the vertical: flat, facing up, its top edge
     // along the heading. cos and sin of the yaw come straight from the matrix, without atan2.
-    const float cz = m[2].z;
-    const float sz = m[0].z;
+    const float cz = m.Forward.z;
+    const float sz = m.Right.z;
     const float length = std::sqrt(cz * cz + sz * sz);
     const float c = length > 0 ? cz / length : 1.0f;  // cos(yaw)
     const float s = length > 0 ? -sz / length : 0.0f; // sin(−yaw)
@@ -48,11 +48,11 @@ float4x4 SpriteSheetRenderer::SpriteMatrix(const float4x4& m, const float3& scal
     out[0] = float4(c * scale.x, 0, -s * scale.x, 0);
     out[1] = float4(s * scale.y, 0, c * scale.y, 0);
     out[2] = float4(0, -scale.z, 0, 0);
-    out[3] = float4(m[3].x, m[3].y, m[3].z, 1);
+    out[3] = float4(m.Position, 1);
     return out;
 }
 
-void SpriteSheetRenderer::Cull(std::span<const float4x4> localToWorld, const ViewRect& rect,
+void SpriteSheetRenderer::Cull(std::span<const ecs::LocalToWorld> localToWorld, const ViewRect& rect,
                                std::vector<SortKey>& kept, std::vector<SortKey>& scratch) {
     const auto n = static_cast<int64_t>(localToWorld.size());
     kept.clear();
@@ -70,9 +70,9 @@ void SpriteSheetRenderer::Cull(std::span<const float4x4> localToWorld, const Vie
             SortKey* out = scratch.data() + first;
             int64_t count = 0;
             for (int64_t i = first; i < last; ++i) {
-                const float4& p = localToWorld[static_cast<size_t>(i)][3];
+                const float3& p = localToWorld[static_cast<size_t>(i)].Position;
                 const bool inside = rect.xMin < p.x && p.x < rect.xMax && rect.zMin < p.z && p.z < rect.zMax;
-                out[count] = {OrderKey(Order(float3(p))), static_cast<uint32_t>(i)};
+                out[count] = {OrderKey(Order(p)), static_cast<uint32_t>(i)};
                 count += inside ? 1 : 0;
             }
             counts[static_cast<size_t>(c)] = count;
@@ -143,7 +143,7 @@ void SpriteSheetRenderer::Sort(std::vector<SortKey>& keys, std::vector<SortKey>&
     if (from != keys.data()) std::copy(from, from + n, keys.data());
 }
 
-void SpriteSheetRenderer::Fill(std::span<const SortKey> sorted, std::span<const float4x4> localToWorld,
+void SpriteSheetRenderer::Fill(std::span<const SortKey> sorted, std::span<const ecs::LocalToWorld> localToWorld,
                                std::span<const Sprite_Data> sprites, InstanceArrays& out) {
     const size_t n = sorted.size();
     out.matrices.resize(n);
@@ -191,14 +191,23 @@ MeshId SpriteSheetRenderer::QuadMesh(IRenderer& renderer) {
     return _quad;
 }
 
-int SpriteSheetRenderer::Draw(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect,
-                              std::span<const float4x4> localToWorld, std::span<const Sprite_Data> sprites) {
+void SpriteSheetRenderer::Prepare(const ViewRect& rect, std::span<const ecs::LocalToWorld> localToWorld,
+                                  std::span<const Sprite_Data> sprites) {
     const auto count = std::min(localToWorld.size(), sprites.size());
     Cull(localToWorld.first(count), rect, _kept, _scratch);
     Sort(_kept, _scratch);
     Fill(_kept, localToWorld, sprites, _instances);
+}
+
+int SpriteSheetRenderer::DrawPrepared(IRenderer& renderer, AtlasMaterial& material) {
     if (_instances.size() == 0) return 0;
     return DrawSlices(renderer, QuadMesh(renderer), material.Texture(renderer), material.shader(), _instances);
+}
+
+int SpriteSheetRenderer::Draw(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect,
+                              std::span<const ecs::LocalToWorld> localToWorld, std::span<const Sprite_Data> sprites) {
+    Prepare(rect, localToWorld, sprites);
+    return DrawPrepared(renderer, material);
 }
 
 }  // namespace shoal

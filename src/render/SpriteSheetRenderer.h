@@ -7,6 +7,7 @@
 
 #include "platform/Math.h"
 #include "platform/Renderer.h"
+#include "platform/ecs/TransformComponents.h"
 #include "render/AtlasMaterial.h"
 #include "render/RenderData.h"
 #include "render/SpriteComponents.h"
@@ -41,16 +42,17 @@ public:
     };
 
     // Drawing pieces, each a function over the entities' arrays (one entry per entity).
-    static float Yaw(const float4x4& localToWorld);
+    static float Yaw(const ecs::LocalToWorld& localToWorld);
     static float Order(const float3& position);
     static uint32_t OrderKey(float order);
-    static float4x4 SpriteMatrix(const float4x4& localToWorld, const float3& scale);
+    // Translation × rotation (90° about x, then −yaw about the vertical) × scale.
+    static float4x4 SpriteMatrix(const ecs::LocalToWorld& localToWorld, const float3& scale);
     // Keeps the entities strictly inside `rect`, in entity order.
-    static void Cull(std::span<const float4x4> localToWorld, const ViewRect& rect, std::vector<SortKey>& kept,
+    static void Cull(std::span<const ecs::LocalToWorld> localToWorld, const ViewRect& rect, std::vector<SortKey>& kept,
                      std::vector<SortKey>& scratch);
     // Descending order; equal orders keep entity order.
     static void Sort(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
-    static void Fill(std::span<const SortKey> sorted, std::span<const float4x4> localToWorld,
+    static void Fill(std::span<const SortKey> sorted, std::span<const ecs::LocalToWorld> localToWorld,
                      std::span<const Sprite_Data> sprites, InstanceArrays& out);
     // One draw per slice of at most 1023; returns the number of draws.
     static int DrawSlices(IRenderer& renderer, MeshId mesh, TextureId texture, const std::string& shader,
@@ -59,10 +61,14 @@ public:
     // The 1 × 1 quad, made once per renderer.
     MeshId QuadMesh(IRenderer& renderer);
 
-    // The whole frame for these entities: cull, sort, fill, draw with the atlas material.
-    // Returns the number of draws.
+    // The frame's instance arrays for these entities: cull, sort, fill.
+    void Prepare(const ViewRect& rect, std::span<const ecs::LocalToWorld> localToWorld,
+                 std::span<const Sprite_Data> sprites);
+    // Draws what Prepare left with the atlas material; returns the number of draws.
+    int DrawPrepared(IRenderer& renderer, AtlasMaterial& material);
+    // Both at once.
     int Draw(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect,
-             std::span<const float4x4> localToWorld, std::span<const Sprite_Data> sprites);
+             std::span<const ecs::LocalToWorld> localToWorld, std::span<const Sprite_Data> sprites);
 
     const InstanceArrays& LastInstances() const { return _instances; }
 
