@@ -127,6 +127,11 @@ void Image::DrawFilled(UiDrawContext& context, const UiRect& screen, const Color
         if (fillOrigin == 1) part.max.y = screen.min.y + h;
         else part.min.y = screen.max.y - h;
     }
+    // A sliced sprite (a progress pill) keeps its rounded ends at any fill.
+    if (_sprite != nullptr && _sprite->sliced()) {
+        DrawSliced(context, part, color, texture);
+        return;
+    }
     context.Add(Quad(part.min, part.max, UvAt(screen, uv0, uv1, part.min), UvAt(screen, uv0, uv1, part.max), color, texture));
 }
 

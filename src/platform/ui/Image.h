@@ -10,7 +10,8 @@ namespace shoal {
 
 // A sprite of the UI atlas (or a plain colour rectangle without one), tinted by `color`.
 // Sliced sprites stretch their middle and keep their border; filled images show a part of
-// themselves given by `fillAmount`.
+// themselves given by `fillAmount` (a sliced sprite filled horizontally or vertically is drawn
+// sliced into that part, so a progress pill keeps its round ends).
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };

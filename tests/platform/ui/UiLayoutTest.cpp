@@ -108,7 +108,7 @@ TEST_F(UiLayoutTest, PanelFadeTweenRunsToItsEndAndTheHarnessWaitsForIt) {
 TEST_F(UiLayoutTest, FillAmountShowsThatPartOfTheImage) {
     Canvas& canvas = PixelCanvas();
     Image& bar = UiBuilder::CreateFilledImage("ProgressBar", canvas.gameObject(), UiAnchors::Center({400, 40}),
-                                              "progress_fill", Image::FillMethod::Horizontal, 0.25f);
+                                              "white", Image::FillMethod::Horizontal, 0.25f);
     harness->Step();
     ASSERT_EQ(harness->renderer().Quads().size(), 1u);
     const ScreenQuad q = harness->renderer().Quads()[0];
@@ -119,6 +119,16 @@ TEST_F(UiLayoutTest, FillAmountShowsThatPartOfTheImage) {
     bar.SetFillAmount(0);
     harness->Step();
     EXPECT_TRUE(harness->renderer().Quads().empty());
+
+    // A sliced pill fills as a shorter pill.
+    bar.SetSprite("progress_fill");
+    bar.SetFillAmount(0.5f);
+    harness->Step();
+    const auto& quads = harness->renderer().Quads();
+    ASSERT_EQ(quads.size(), 9u);
+    float right = 0;
+    for (const ScreenQuad& q : quads) right = std::max(right, q.max.x);
+    EXPECT_NEAR(right, 440 + 200, 1e-3);
 }
 
 TEST_F(UiLayoutTest, RadialFillCoversItsShareOfTheCircleStartingAtTheTop) {
