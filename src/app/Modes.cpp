@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "flock/FlockBench.h"
 #include "flow/GameApp.h"
 #include "flow/PlayerData.h"
 #include "flow/SplashUI.h"
@@ -18,10 +19,6 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/scene/SceneManager.h"
 
-#if __has_include("flock/FlockBench.h")
-#include "flock/FlockBench.h"
-#define SHOAL_HAS_FLOCK_BENCH 1
-#endif
 #if defined(SHOAL_HAS_SDL) && __has_include("app/FishDemo.h")
 #include "app/FishDemo.h"
 #define SHOAL_HAS_FISH_DEMO 1
@@ -76,7 +73,6 @@ int RunEval(const LaunchOptions& options) {
 }
 
 int RunFlockBenchMode(const LaunchOptions& options) {
-#ifdef SHOAL_HAS_FLOCK_BENCH
     Log::SetEcho(false);
     FlockBenchOptions bench;
     if (options.fish >= 0) bench.fish = options.fish;
@@ -84,20 +80,11 @@ int RunFlockBenchMode(const LaunchOptions& options) {
     if (options.frames >= 0) bench.frames = static_cast<int>(options.frames);
     if (options.seed) bench.seed = *options.seed;
     return RunFlockBench(bench, std::cout);
-#else
-    (void)options;
-    return NotBuilt("--bench flock");
-#endif
 }
 
 int RunHeadlessFlockDemo(const LaunchOptions& options) {
-#ifdef SHOAL_HAS_FLOCK_BENCH
     return RunFlockDemo(options.fish, options.frames < 0 ? 600 : static_cast<int>(options.frames),
                         options.seed.value_or(1), std::cout);
-#else
-    (void)options;
-    return NotBuilt("--fish");
-#endif
 }
 
 int RunFishDemoMode(const LaunchOptions& options) {
