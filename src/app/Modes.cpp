@@ -33,7 +33,7 @@ namespace {
 
 std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
-int NotBuilt(const char* what) {
+[[maybe_unused]] int NotBuilt(const char* what) {
     std::cerr << "shoal: " << what << " is not part of this build\n";
     return 2;
 }
