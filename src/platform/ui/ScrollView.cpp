@@ -21,6 +21,9 @@ constexpr float kOverscroll = 0.25f;
 
 }  // namespace
 
+// Also here: a world reset drops objects without lifecycle calls.
+ScrollView::~ScrollView() { UiSystem::Forget(this); }
+
 int ScrollView::PageCount() const {
     if (content == nullptr) return 0;
     int count = 0;

@@ -14,6 +14,8 @@ class RectTransform;
 // at the viewport's size; the viewport clips them.
 class ScrollView : public Component {
 public:
+    ~ScrollView() override;
+
     RectTransform* content = nullptr;
     bool horizontal = true;
     // A release moves on by one page when dragged this fraction of a page, or flicked.
