@@ -69,7 +69,8 @@ function(shoal_sdl_tests)
   target_include_directories(shoal_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(shoal_window_tests PRIVATE shoal_game shoal_platform_sdl GTest::gtest GTest::gmock GTest::gtest_main)
   shoal_warnings(shoal_window_tests)
-  gtest_discover_tests(shoal_window_tests PROPERTIES LABELS window DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(shoal_window_tests PROPERTIES LABELS window DISCOVERY_TIMEOUT 60
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 function(shoal_benchmarks)

@@ -9,6 +9,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/scene/Scheduler.h"
+#include "progression/GameColors.h"
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
 #include "services/GameAds.h"
@@ -67,7 +68,7 @@ void GameBase::DoStartGame() {
     Pause = false;
     Enter(DriverState::Playing);
     GameEvents::LevelStart();
-    hooks.themes->NewTheme();
+    GameColors::New();
 }
 
 void GameBase::ResetGameValues() {
@@ -111,12 +112,12 @@ void GameBase::DoEatFish(int type) {
         switch (type) {
             case 3:
                 GameOptions::LevelCoins += GameOptions::LevelCoinsScale * 50.0f * bonus;
-                flash(hooks.themes->Gold());
+                flash(GameColors::Gold());
                 GameMissions::AddValue(GameMissions::KeyGold, 1);
                 GameOptions::AddAchgoldFish(1);
                 break;
             case 4:
-                flash(hooks.themes->Power());
+                flash(GameColors::Power());
                 GameMissions::AddValue(GameMissions::KeyPower, 1);
                 break;
             case 5:

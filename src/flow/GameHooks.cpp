@@ -47,12 +47,6 @@ public:
     void PlayTapSound() override {}
 };
 
-class DefaultThemes final : public IThemes {
-public:
-    void NewTheme() override {}
-    Color Gold() const override { return {1.0f, 161.0f / 255.0f, 0.0f, 1.0f}; }
-    Color Power() const override { return {206.0f / 255.0f, 235.0f / 255.0f, 1.0f, 1.0f}; }
-};
 
 NoPlayerShark g_noShark;
 NoBoss g_noBoss;
@@ -60,10 +54,9 @@ PlainBoosters g_plainBoosters;
 NoGlobe g_noGlobe;
 NoLevelEndListener g_noLevelEnd;
 NoHaptics g_noHaptics;
-DefaultThemes g_defaultThemes;
 
 GameHooks Defaults() {
-    return {&g_noShark, &g_noBoss, &g_plainBoosters, &g_noGlobe, &g_noLevelEnd, &g_noHaptics, &g_defaultThemes};
+    return {&g_noShark, &g_noBoss, &g_plainBoosters, &g_noGlobe, &g_noLevelEnd, &g_noHaptics};
 }
 
 GameHooks g_hooks = Defaults();
@@ -80,7 +73,6 @@ void GameHooks::Install(const GameHooks& hooks) {
     g_hooks.globe = hooks.globe ? hooks.globe : d.globe;
     g_hooks.levelEnd = hooks.levelEnd ? hooks.levelEnd : d.levelEnd;
     g_hooks.haptics = hooks.haptics ? hooks.haptics : d.haptics;
-    g_hooks.themes = hooks.themes ? hooks.themes : d.themes;
 }
 
 void GameHooks::Reset() { g_hooks = Defaults(); }

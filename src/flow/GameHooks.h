@@ -58,14 +58,6 @@ public:
     virtual void PlayTapSound() = 0;
 };
 
-class IThemes {
-public:
-    virtual ~IThemes() = default;
-    virtual void NewTheme() = 0;
-    virtual Color Gold() const = 0;
-    virtual Color Power() const = 0;
-};
-
 struct GameHooks {
     IPlayerShark* playerShark = nullptr;
     IBossSpawner* boss = nullptr;
@@ -73,7 +65,6 @@ struct GameHooks {
     IGlobe* globe = nullptr;
     ILevelEndListener* levelEnd = nullptr;
     IHaptics* haptics = nullptr;
-    IThemes* themes = nullptr;
 
     // The installed hooks; unset ones are filled with the do-nothing defaults.
     static GameHooks& Current();
