@@ -13,7 +13,7 @@ namespace {
 
 constexpr int64_t kCullChunk = 8192;
 constexpr int64_t kFillBatch = 2048;
-constexpr int kRadixBits = 8;
+constexpr int kRadixBits = 11;  // three passes cover the 32-bit key
 constexpr int kBuckets = 1 << kRadixBits;
 
 // Chunks of a parallel pass over n items: enough to keep every thread busy, fixed per n and
@@ -100,7 +100,8 @@ void SpriteSheetRenderer::Sort(std::vector<SortKey>& keys, std::vector<SortKey>&
     const auto n = static_cast<int64_t>(keys.size());
     if (n < 2) return;
     scratch.resize(keys.size());
-    const int64_t chunks = ChunkCount(n, 16384);
+    // One chunk per thread: each pass is memory-bound, and fewer chunks mean fewer histograms.
+    const int64_t chunks = std::clamp<int64_t>(n / 16384, 1, jobs::ThreadCount());
     const int64_t chunkSize = (n + chunks - 1) / chunks;
     std::vector<std::array<uint32_t, kBuckets>> histograms(static_cast<size_t>(chunks));
 
@@ -140,7 +141,7 @@ void SpriteSheetRenderer::Sort(std::vector<SortKey>& keys, std::vector<SortKey>&
         });
         std::swap(from, to);
     }
-    if (from != keys.data()) std::copy(from, from + n, keys.data());
+    if (from != keys.data()) keys.swap(scratch);  // an odd number of passes ends in the scratch array
 }
 
 void SpriteSheetRenderer::Fill(std::span<const SortKey> sorted, std::span<const ecs::LocalToWorld> localToWorld,
@@ -154,6 +155,13 @@ void SpriteSheetRenderer::Fill(std::span<const SortKey> sorted, std::span<const 
     jobs::ParallelFor(0, static_cast<int64_t>(n), kFillBatch, [&](int64_t begin, int64_t end) {
         for (int64_t i = begin; i < end; ++i) {
             const auto k = static_cast<size_t>(i);
+            // The sorted order reads the entities' arrays at random: ask for them a little ahead.
+            if (k + 8 < n) {
+                const uint32_t ahead = sorted[k + 8].index;
+                __builtin_prefetch(&localToWorld[ahead]);
+                __builtin_prefetch(&sprites[ahead]);
+                __builtin_prefetch(reinterpret_cast<const char*>(&sprites[ahead]) + 64);
+            }
             const uint32_t e = sorted[k].index;
             const Sprite_Data& sprite = sprites[e];
             out.matrices[k] = SpriteMatrix(localToWorld[e], sprite.scale * scale);

@@ -1,0 +1,122 @@
+// The sprite renderer's CPU side: cull, sort and fill over N sprites on 1, 2 and all threads.
+// Every sprite lies inside the view (the worst case: all of them are sorted and filled).
+//   build-render-rel/shoal_bench_render --benchmark_filter=CullSortFill
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/jobs/JobSystem.h"
+#include "render/SpriteSheetRenderer.h"
+
+namespace shoal {
+namespace {
+
+struct Scene {
+    std::vector<ecs::LocalToWorld> positions;
+    std::vector<Sprite_Data> sprites;
+    ViewRect view{-1000, 1000, -600, 600};
+};
+
+const Scene& SceneOf(int64_t n) {
+    static std::vector<std::pair<int64_t, Scene>> cache;
+    for (const auto& [count, scene] : cache) {
+        if (count == n) return scene;
+    }
+    Scene scene;
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<float> x(-999, 999), z(-599, 599), a(0, 6.2831853f);
+    for (int64_t i = 0; i < n; ++i) {
+        ecs::LocalToWorld l;
+        l.Position = float3(x(rng), 0, z(rng));
+        const float h = a(rng);
+        l.Forward = float3(std::sin(h), 0, std::cos(h));
+        l.Right = float3(std::cos(h), 0, -std::sin(h));
+        scene.positions.push_back(l);
+        Sprite_Data s;
+        s.scale = float3(5);
+        scene.sprites.push_back(s);
+    }
+    cache.emplace_back(n, std::move(scene));
+    return cache.back().second;
+}
+
+int Threads(int64_t arg) {
+    return arg == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : static_cast<int>(arg);
+}
+
+void Configure(benchmark::State& state) {
+    jobs::SetThreadCount(Threads(state.range(1)));
+    state.counters["threads"] = jobs::ThreadCount();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Cull(benchmark::State& state) {
+    const Scene& scene = SceneOf(state.range(0));
+    jobs::SetThreadCount(Threads(state.range(1)));
+    std::vector<SpriteSheetRenderer::SortKey> kept, scratch;
+    for (auto _ : state) {
+        SpriteSheetRenderer::Cull(scene.positions, scene.view, kept, scratch);
+        benchmark::DoNotOptimize(kept.data());
+    }
+    Configure(state);
+}
+
+void BM_Sort(benchmark::State& state) {
+    const Scene& scene = SceneOf(state.range(0));
+    jobs::SetThreadCount(Threads(state.range(1)));
+    std::vector<SpriteSheetRenderer::SortKey> culled, keys, scratch;
+    SpriteSheetRenderer::Cull(scene.positions, scene.view, culled, scratch);
+    for (auto _ : state) {
+        state.PauseTiming();
+        keys = culled;
+        state.ResumeTiming();
+        SpriteSheetRenderer::Sort(keys, scratch);
+        benchmark::DoNotOptimize(keys.data());
+    }
+    Configure(state);
+}
+
+void BM_Fill(benchmark::State& state) {
+    const Scene& scene = SceneOf(state.range(0));
+    jobs::SetThreadCount(Threads(state.range(1)));
+    std::vector<SpriteSheetRenderer::SortKey> keys, scratch;
+    SpriteSheetRenderer::Cull(scene.positions, scene.view, keys, scratch);
+    SpriteSheetRenderer::Sort(keys, scratch);
+    SpriteSheetRenderer::InstanceArrays out;
+    for (auto _ : state) {
+        SpriteSheetRenderer::Fill(keys, scene.positions, scene.sprites, out);
+        benchmark::DoNotOptimize(out.matrices.data());
+    }
+    Configure(state);
+}
+
+// The whole CPU side of one frame, as the renderer group runs it.
+void BM_CullSortFill(benchmark::State& state) {
+    const Scene& scene = SceneOf(state.range(0));
+    jobs::SetThreadCount(Threads(state.range(1)));
+    SpriteSheetRenderer renderer;
+    for (auto _ : state) {
+        renderer.Prepare(scene.view, scene.positions, scene.sprites);
+        benchmark::DoNotOptimize(renderer.LastInstances().matrices.data());
+    }
+    Configure(state);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {10'000, 100'000, 1'000'000}) {
+        for (int64_t threads : {1, 2, 0}) b->Args({n, threads});
+    }
+    b->ArgNames({"sprites", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_Cull)->Apply(Sizes);
+BENCHMARK(BM_Sort)->Apply(Sizes);
+BENCHMARK(BM_Fill)->Apply(Sizes);
+BENCHMARK(BM_CullSortFill)->Apply(Sizes);
+
+}  // namespace
+}  // namespace shoal
+
+BENCHMARK_MAIN();
