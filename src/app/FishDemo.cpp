@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -245,6 +246,14 @@ private:
     int _schools = 0;
 };
 
+// The player's data directory: window.json is kept there.
+std::filesystem::path DataDirectory(const std::string& given) {
+    if (!given.empty()) return given;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "shoal";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local" / "share" / "shoal";
+    return {};
+}
+
 int RunFrames(const FishDemoOptions& options, IBackend& backend, SdlBackend* window) {
     Demo demo(options, backend);
     if (!options.screenshot.empty()) {
@@ -278,7 +287,7 @@ int RunFishDemo(const FishDemoOptions& options) {
     SdlBackendOptions window;
     window.title = "Shoal: fish";
     if (options.screenshot.empty()) {
-        window.dataDir = options.dataDir.empty() ? std::filesystem::path() : std::filesystem::path(options.dataDir);
+        window.dataDir = DataDirectory(options.dataDir);
     } else {
         // Screenshots are always 1280 × 720 and never wait for the display.
         window.vsync = false;
