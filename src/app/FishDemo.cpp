@@ -138,6 +138,7 @@ private:
         auto& entities = _world.Entities();
         Atlas& atlas = Atlas::Instance();
         ++_schools;
+        _home = centre;
         for (int i = 0; i < count; ++i) {
             const Kind& kind = PickKind(i);
             const AnimationData* animation = atlas.GetAnimation(kind.animation);
@@ -182,7 +183,8 @@ private:
         float2 wish = Input::Stick();
         if (glm::length(wish) < 0.05f) {
             const float t = static_cast<float>(Time::TimeSinceStart());
-            const float3 goal(std::sin(t * 0.45f) * 90, 0, std::sin(t * 0.9f) * 50);
+            // Loops through the newest school's home, where the fish gather.
+            const float3 goal(_home.x + std::sin(t * 0.7f) * 45, 0, _home.y + std::sin(t * 1.4f) * 35);
             const float3 to = goal - _shark->position();
             wish = glm::length(to) > 1 ? glm::normalize(float2(to.x, to.z)) : float2(0);
         }
@@ -239,6 +241,7 @@ private:
     Camera* _camera = nullptr;
     Transform* _shark = nullptr;
     float _heading = 0;
+    float2 _home{0, 0};
     ecs::Entity _obstacle{};
     ecs::Entity _target{};
     EventToken _eatenToken = 0;
