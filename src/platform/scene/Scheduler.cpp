@@ -30,6 +30,13 @@ struct SchedulerState {
     // The routine being resumed: stopping it from its own code must wait until it suspends.
     Routine::Handle resuming{};
     bool resumingStopped = false;
+
+    // Routines still waiting when the run ends are freed with their frames.
+    ~SchedulerState() {
+        for (auto& r : routines) {
+            if (r.handle) r.handle.destroy();
+        }
+    }
 };
 
 SchedulerState& state() {
