@@ -55,11 +55,23 @@ bool HasDisplay() {
 int RunGame(const LaunchOptions& options) {
     GameApp app(options);
 #ifdef SHOAL_HAS_WINDOW
-    if (!options.headless && HasDisplay()) {
+    if (!options.headless && (HasDisplay() || !options.screenshot.empty())) {
         SdlBackendOptions windowOptions;
         windowOptions.dataDir = ResolvePlayerDataDirectory(options.dataDir);
+        if (!options.screenshot.empty()) {
+            windowOptions.vsync = false;
+            windowOptions.dataDir.clear();  // screenshots are always 1280 x 720
+        }
         SdlBackend window(windowOptions);
-        if (window.Ok()) return app.Run(window);
+        if (window.Ok()) {
+            // The last frame of the run is captured.
+            if (!options.screenshot.empty() && options.frames > 0) {
+                Engine::Hooks().triggers = [&window, &options] {
+                    if (Time::FrameCount() == options.frames) window.RequestScreenshot(options.screenshot);
+                };
+            }
+            return app.Run(window);
+        }
         Log::Warning("[game] no window could be opened; running headless");
     }
 #endif

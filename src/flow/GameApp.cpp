@@ -65,17 +65,17 @@ void GameApp::RegisterScenes() {
     start.remoteConfig = _remoteConfig.get();
     if (_options.splashDuration) start.splashDuration = *_options.splashDuration;
     SceneManager::Register(kStartScene, [start] { BuildStartScene(start); });
-    SceneManager::Register(SplashUI::kGameScene, [] { BuildGameScene(); });
+    GameSceneSettings game;
+    if (_options.fish >= 0) game.fish = _options.fish;
+    game.seed = static_cast<uint32_t>(_options.seed.value_or(1));
+    SceneManager::Register(SplashUI::kGameScene, [game] { BuildGameScene(game); });
 }
 
 void GameApp::InstallFrameHooks(IBackend& /*backend*/) {
     FrameHooks& hooks = Engine::Hooks();
     hooks.tweens = [](float dt, float unscaledDt) { UpdateUiMotion(dt, unscaledDt); };
-    hooks.draw = [](IRenderer& renderer) {
-        renderer.BeginFrame(SceneClearColor());
-        DrawScene(renderer);
-        renderer.EndFrame();
-    };
+    hooks.simulation = [](float dt) { SimulateScene(dt); };
+    hooks.draw = [](IRenderer& renderer) { DrawScene(renderer); };
 }
 
 int GameApp::Run(IBackend& backend) {
@@ -91,6 +91,7 @@ int GameApp::Run(IBackend& backend) {
 
     RunLimits limits;
     limits.maxFrames = _options.frames;
+    limits.everyFrameDrawn = !_options.screenshot.empty();
     const int code = Engine::Run(backend, limits);
     WriteSummary(Time::FrameCount());
     return code;

@@ -1,14 +1,31 @@
 #include "flow/GameFrame.h"
 
+#include "flow/SeaPreview.h"
+#include "platform/Renderer.h"
+
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiSystem.h"
 
 namespace shoal {
+namespace {
+const Color kSplashClear{0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1.0f};
+}  // namespace
+
 
 void UpdateUiMotion(float dt, float unscaledDt) { Tweens::Update(dt, unscaledDt); }
 
-Color SceneClearColor() { return {0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1.0f}; }
+void SimulateScene(float dt) {
+    if (SeaPreview* sea = SeaPreview::Current()) sea->Simulate(dt);
+}
 
-void DrawScene(IRenderer& renderer) { DrawUi(renderer); }
+void DrawScene(IRenderer& renderer) {
+    if (SeaPreview* sea = SeaPreview::Current()) {
+        sea->Draw(renderer);  // its camera begins the frame
+    } else {
+        renderer.BeginFrame(kSplashClear);
+    }
+    DrawUi(renderer);
+    renderer.EndFrame();
+}
 
 }  // namespace shoal

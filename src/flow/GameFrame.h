@@ -8,7 +8,8 @@ class IRenderer;
 
 // The game's parts of the frame: what the tween phase runs and what the draw phase draws.
 void UpdateUiMotion(float dt, float unscaledDt);
-Color SceneClearColor();
+void SimulateScene(float dt);
+// The whole draw phase: world (camera, fish, sprites), then the UI.
 void DrawScene(IRenderer& renderer);
 
 }  // namespace shoal

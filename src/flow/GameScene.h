@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 namespace shoal {
 
-// The game scene as far as it exists: the driver enters the menu and an empty menu panel shows
-// until the screen controller takes over.
-void BuildGameScene();
+struct GameSceneSettings {
+    int fish = 2000;
+    uint32_t seed = 1;
+};
+
+// The game scene as far as it exists: the sea with its schools and the shark, and the menu panel
+// with which a level starts, until the screen controller takes over.
+void BuildGameScene(const GameSceneSettings& settings = {});
 
 }  // namespace shoal

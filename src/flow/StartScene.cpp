@@ -26,6 +26,7 @@ private:
 const Color kSea{0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1.0f};
 const Color kDeepSea{0x00 / 255.0f, 0x2A / 255.0f, 0x46 / 255.0f, 1.0f};
 const Color kWhite{1, 1, 1, 1};
+const Color kGold{1.0f, 0.63f, 0.0f, 1.0f};
 
 }  // namespace
 
@@ -46,9 +47,9 @@ void BuildStartScene(const StartSceneSettings& settings) {
     UiBuilder::CreateText("Subtitle", root, UiAnchors::At({0.5f, 0.54f}, {900, 90}), "鲨鱼大海洋", 56, kWhite);
 
     GameObject& bar = UiBuilder::CreateElement("Progress", root, UiAnchors::At({0.5f, 0.2f}, {760, 44})).gameObject();
-    UiBuilder::CreateImage("Track", bar, UiAnchors::Stretch(), {}, kDeepSea);
-    Image& fill = UiBuilder::CreateFilledImage("ProgressBar", bar, UiAnchors::Stretch(4), {}, Image::FillMethod::Horizontal,
-                                               0, kWhite);
+    UiBuilder::CreateImage("Track", bar, UiAnchors::Stretch(), "progress_bg", kDeepSea);
+    Image& fill = UiBuilder::CreateFilledImage("ProgressBar", bar, UiAnchors::Stretch(4), "progress_fill",
+                                               Image::FillMethod::Horizontal, 0, kGold);
     Text& percent = UiBuilder::CreateText("ProgressTxet", root, UiAnchors::At({0.5f, 0.2f}, {400, 80}, {0, 70}), "0%", 44,
                                           kWhite);
 

@@ -63,7 +63,7 @@ void Engine::Step(IBackend& backend, bool draw) {
 
 int Engine::Run(IBackend& backend, const RunLimits& limits) {
     const auto done = [&] { return g_quit || (limits.maxFrames >= 0 && Time::FrameCount() >= limits.maxFrames); };
-    if (!backend.RealTime()) {
+    if (!backend.RealTime() || limits.everyFrameDrawn) {
         while (!done()) Step(backend, true);
         return 0;
     }

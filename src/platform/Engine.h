@@ -19,6 +19,7 @@ struct FrameHooks {
 
 struct RunLimits {
     int64_t maxFrames = -1;  // < 0: until the backend asks to quit or Engine::Quit
+    bool everyFrameDrawn = false;  // a window steps and draws frame by frame (screenshots)
 };
 
 class Engine {
