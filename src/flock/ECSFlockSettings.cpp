@@ -1,5 +1,7 @@
 #include "flock/ECSFlockSettings.h"
 
+#include "platform/Resources.h"
+
 #include <fmt/format.h>
 
 #include <fstream>
@@ -89,7 +91,7 @@ ECSFlockSettings ECSFlockSettings::Load(const std::filesystem::path& path) {
 }
 
 ECSFlockSettings ECSFlockSettings::Shipped() {
-    return Load(std::filesystem::path(SHOAL_SOURCE_DIR) / "data" / "flock" / "ECSFlockSettings.json");
+    return Load(Resources::DataDirectory() / "flock" / "ECSFlockSettings.json");
 }
 
 }  // namespace shoal

@@ -117,6 +117,7 @@ void SeaPreview::Awake() {
 
     Atlas& atlas = Atlas::Instance();
     atlas.LoadFromJson(Resources::DataDirectory() / "animations.json");
+    _world->Spawner().SpriteUv = [](const std::string& name) { return Atlas::Instance().GetUnitsUv(name); };
     for (const Kind& kind : kKinds) {
         const std::vector<std::string> frames = FrameNames(kind);
         atlas.AddAnimation(kind.animation, frames, kind.cycle / static_cast<float>(frames.size()));

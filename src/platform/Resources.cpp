@@ -20,7 +20,7 @@ std::filesystem::path DefaultDirectory(const char* env, const char* sub) {
 
 struct ResourceState {
     std::filesystem::path data = DefaultDirectory("SHOAL_DATA_DIR", "data");
-    std::filesystem::path assets = DefaultDirectory("SHOAL_ASSET_DIR", "assets");
+    std::filesystem::path assets = DefaultDirectory("SHOAL_ASSETS", "assets");
     std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> templates;
 };
 

@@ -34,7 +34,7 @@ public:
     // Where built-in data lives (data/ of the source tree unless SHOAL_DATA_DIR says otherwise).
     static const std::filesystem::path& DataDirectory();
     static void SetDataDirectory(std::filesystem::path directory);
-    // Where assets (atlases, fonts, shaders) live.
+    // Where assets (atlases, shaders) live (assets/ of the source tree unless SHOAL_ASSETS says otherwise).
     static const std::filesystem::path& AssetDirectory();
     static void SetAssetDirectory(std::filesystem::path directory);
 

@@ -1,5 +1,7 @@
 #include "render/Atlas.h"
 
+#include "platform/Resources.h"
+
 #include <fmt/format.h>
 
 #include <fstream>
@@ -19,7 +21,7 @@ constexpr std::string_view kCloneSuffix = "(Clone)";
 
 struct AtlasGlobals {
     std::unique_ptr<Atlas> instance;
-    std::filesystem::path assetDirectory = std::filesystem::path(SHOAL_SOURCE_DIR) / "assets";
+    std::filesystem::path assetDirectory = Resources::AssetDirectory();
 };
 
 AtlasGlobals& globals() {

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/Resources.h"
+
 #include <SDL.h>
 #include <fmt/format.h>
 #include <stb_image_write.h>
@@ -28,15 +30,10 @@ bool HasDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::filesystem::path DefaultAssetDir() {
-    if (const char* dir = std::getenv("SHOAL_ASSETS"); dir && *dir) return dir;
-    return std::filesystem::path(SHOAL_SOURCE_DIR) / "assets";
-}
-
 }  // namespace
 
 SdlBackend::SdlBackend(SdlBackendOptions options) : _options(std::move(options)) {
-    if (_options.assetDir.empty()) _options.assetDir = DefaultAssetDir();
+    if (_options.assetDir.empty()) _options.assetDir = Resources::AssetDirectory();
     if (EnvFlag("SHOAL_GLES")) _options.gles = true;
     // Without a display (CI, servers) SDL's offscreen driver still gives an OpenGL context via EGL.
     if (_options.offscreen || (!HasDisplay() && !std::getenv("SDL_VIDEODRIVER"))) {

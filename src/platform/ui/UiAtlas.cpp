@@ -1,5 +1,7 @@
 #include "platform/ui/UiAtlas.h"
 
+#include "platform/Resources.h"
+
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -22,10 +24,7 @@ std::unique_ptr<UiAtlas>& DefaultAtlas() {
 }  // namespace
 
 std::filesystem::path UiAtlas::AssetRoot() {
-    if (const char* env = std::getenv("SHOAL_ASSETS"); env != nullptr && *env != '\0') return env;
-    std::error_code ec;
-    if (std::filesystem::exists("assets/ui", ec)) return "assets";
-    return std::filesystem::path(SHOAL_SOURCE_DIR) / "assets";
+    return Resources::AssetDirectory();
 }
 
 UiAtlas& UiAtlas::Default() {
