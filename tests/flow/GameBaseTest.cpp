@@ -12,7 +12,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
-#include "support/EngineTestSupport.h"
+#include "support/GameTestSupport.h"
 
 namespace shoal {
 namespace {
@@ -45,11 +45,7 @@ public:
 class GameBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::ResetEngine();
-        GameBase::ResetForTests();
-        GameOptions::ResetForTests();
-        GameConfig::ResetForTests();
-        GameMissions::ResetForTests();
+        test::ResetGame();
         PlayerPrefs::Install(&prefs);
         GameHooks hooks;
         hooks.playerShark = &shark;

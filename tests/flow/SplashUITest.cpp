@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
-#include "support/EngineTestSupport.h"
+#include "support/GameTestSupport.h"
 
 namespace shoal {
 namespace {
@@ -29,11 +29,7 @@ public:
 class SplashUITest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::ResetEngine();
-        GameBase::ResetForTests();
-        GameOptions::ResetForTests();
-        GameConfig::ResetForTests();
-        GameMissions::ResetForTests();
+        test::ResetGame();
         Device::OverrideSupportsInstancing(std::nullopt);
         PlayerPrefs::Install(&prefs);
         remote = std::make_unique<RemoteConfig>(values);
