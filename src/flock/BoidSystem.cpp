@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "flock/ClassicNoise.h"
+#include "flock/BoidSteering.h"
 #include "flock/ECSController.h"
 #include "platform/ecs/TransformComponents.h"
 #include "platform/jobs/JobSystem.h"
@@ -15,17 +15,11 @@ namespace {
 
 using ecs::LocalToWorld;
 
-constexpr float kMinNormal = 1.17549435e-38f;
 constexpr int kRadixBits = 11;
 constexpr uint32_t kRadixBuckets = 1u << kRadixBits;
 // Fixed block size: the split of the sort over blocks never depends on the thread count.
 constexpr int64_t kSortBlock = 1 << 15;
 constexpr int64_t kMergeBatch = 64;
-
-inline float3 NormSafe(const float3& v) {
-    const float len2 = glm::dot(v, v);
-    return len2 > kMinNormal ? v * (1.0f / std::sqrt(len2)) : float3(0, 0, 0);
-}
 
 inline float DistanceSq(const float3& a, const float3& b) {
     const float3 d = a - b;
@@ -40,115 +34,6 @@ inline float FastFloor(float v) {
     return t > v ? t - 1.0f : t;
 }
 
-// Sign-flipped so that unsigned order is signed order.
-inline uint32_t Biased(int32_t key) { return static_cast<uint32_t>(key) ^ 0x80000000u; }
-
-struct MoveParams {
-    float separationWeight, alignmentWeight, cohesionWeight, maintainYWeight, moveSpeed, cellSize;
-    float sphereBoundarySize, sphereBoundaryWeight, dt, yLength, perlinNoiseScale, goToTargetsWeight;
-    float startAvoidingObstacleAtDistance, avoidObstaclesWeight, avoidXZwhileHeightBiggerThan;
-    float avoidXZwhileHeightBiggerFade, obstacleKillRadius, terrainY, distanceToAvoidTerrain, avoidTerrainWeight;
-    int32_t obstacleCheck;
-};
-
-struct MoveOutput {
-    ecs::EntityCommandBuffer* commandBuffer;
-    jobs::ParallelQueue<BoidKilled>* diedPositions;
-    jobs::ParallelQueue<MaxBoids>* maxBoids;
-};
-
-// Steering of one boid (MoveBoids). Returns the new transform; records kills and crowded cells.
-inline LocalToWorld MoveBoid(int64_t index, const LocalToWorld& l, const BoidGroup& g, const BoidCell& cell,
-                             const CellsData& data, const MoveParams& p, const MoveOutput& out, const ecs::ChunkView& chunk,
-                             int row) {
-    const float3 F = l.Forward;
-    const float3 P = l.Position;
-    const int32_t n = cell.count;
-
-    // Alignment, separation, cohesion. A lone boid's (H - F) / 0 is 0 / 0, which normsafe turns into zero.
-    float3 alignment(0, 0, 0);
-    float3 separation(0, 0, 0);
-    float3 cohesion(0, 0, 0);
-    if (n >= 2) {
-        const float others = static_cast<float>(n - 1);
-        alignment = NormSafe((cell.sumHeading - F) / others) * p.alignmentWeight;
-        const float3 M = (cell.sumPosition - P) / others;
-        separation = (1.0f - DistanceSq(M, P) / (p.cellSize * p.cellSize)) * NormSafe(P - M) * p.separationWeight;
-        cohesion = NormSafe(M - P) * p.cohesionWeight;
-    }
-
-    // Home sphere; D is not normalised, so the pull grows fast with distance.
-    float3 home(0, 0, 0);
-    {
-        const float3 D(g.centerX - P.x, 0.0f - P.y, g.centerZ - P.z);
-        const float r = glm::length(D) / (p.sphereBoundarySize * g.centerArea);
-        if (!(r < 0.5f)) {
-            const double x = static_cast<double>(r) - 0.5;
-            const double x2 = x * x;
-            home = D * static_cast<float>(x2 * x2) * p.sphereBoundaryWeight;
-        }
-    }
-
-    // Height band around 0 shaped by noise.
-    float3 height(0, 0, 0);
-    {
-        const float noise = ClassicNoise(P.x * p.perlinNoiseScale, P.z * p.perlinNoiseScale);
-        const float band = (noise + 0.2f) * p.yLength;
-        const float dy = 0.0f - P.y;
-        const float ady = std::fabs(dy);
-        if (!(band > ady)) height = float3(0, dy * p.maintainYWeight * (ady - band) * 0.1f, 0);
-    }
-
-    float3 target(0, 0, 0);
-    if (cell.target >= 0) target = NormSafe(data.targetsPositions[static_cast<size_t>(cell.target)] - P) * p.goToTargetsWeight;
-
-    float3 obstacle(0, 0, 0);
-    const int32_t o = cell.obstacle;
-    const float R2 = p.startAvoidingObstacleAtDistance * p.startAvoidingObstacleAtDistance;
-    if (o >= 0 && cell.obstacleSqDistance <= R2) {
-        const float3 op = data.obstaclesPositions[static_cast<size_t>(o)];
-        const float3 W = P - op;
-        const float d2 = glm::dot(W, W);
-        // Falloff from the cell's distance, not the boid's own.
-        const float f = 1.0f - cell.obstacleSqDistance / R2;
-        if (d2 <= p.obstacleKillRadius * p.obstacleKillRadius) {
-            // Still moves this update; it goes when the commands play back.
-            out.diedPositions->Enqueue(index, BoidKilled{g.group, g.type, P});
-            out.commandBuffer->DestroyEntity(index, chunk.EntityAt(row));
-        }
-        if (n >= 6 && p.obstacleCheck == o) out.maxBoids->Enqueue(index, MaxBoids{n, P, op});
-        obstacle = f * f * NormSafe(W) * p.avoidObstaclesWeight;
-        const float h = std::fabs(op.y - P.y);
-        if (h > p.avoidXZwhileHeightBiggerThan) {
-            float fade = (h - p.avoidXZwhileHeightBiggerThan) / p.avoidXZwhileHeightBiggerFade;
-            fade = std::isnan(fade) ? 1.0f : std::clamp(fade, 0.0f, 1.0f);
-            obstacle += fade * f * f * NormSafe(float3(W.x, 0, W.z)) * p.avoidObstaclesWeight;
-        }
-    }
-
-    // Ground: always upward.
-    float3 ground(0, 0, 0);
-    {
-        const float h = std::fabs(P.y - p.terrainY);
-        if (p.distanceToAvoidTerrain >= h) {
-            const double x = 1.0 - static_cast<double>(h / p.distanceToAvoidTerrain);
-            ground = float3(0, p.avoidTerrainWeight * static_cast<float>(x * x * x), 0);
-        }
-    }
-
-    const float3 steer = alignment + separation + cohesion + home + height + target + obstacle + ground;
-    const float3 N = NormSafe(F + steer * p.dt);
-    LocalToWorld result;
-    result.Position = P + N * p.moveSpeed * g.speed * p.dt;
-    // Forward N, up as close to world up as possible; identity when N is zero or vertical.
-    const float3 right(N.z, 0.0f, -N.x);
-    const float right2 = glm::dot(right, right);
-    if (right2 > 1e-35f) {
-        result.Forward = N;
-        result.Right = right * (1.0f / std::sqrt(right2));
-    }
-    return result;
-}
 
 // Stable LSD radix sort of (key << 32 | index) on the key bits that vary. Stable, so equal keys keep
 // ascending indices; blocks are fixed, so the result never depends on the thread count.
@@ -212,7 +97,7 @@ void BoidSystem::ResetStatics() {
 }
 
 int32_t BoidSystem::CellKey(const float3& p, int32_t type, const float3& offset, float cellSize) {
-    const float sum = FastFloor((p.x + offset.x) / cellSize) + static_cast<float>(type * 100000) +
+    const float sum = FastFloor((p.x + offset.x) / cellSize) + static_cast<float>(static_cast<int64_t>(type) * 100000) +
                       FastFloor((p.z + offset.z) / cellSize) * 1000.0f;
     // Truncation toward zero; out of range (and NaN) gives the minimum, as the hardware conversion does.
     if (!(sum > -2147483648.0f && sum < 2147483648.0f)) return std::numeric_limits<int32_t>::min();
@@ -272,23 +157,15 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
     const float cellSize = controller.CellSizeVaried();
     std::vector<uint32_t> chunkMin(chunks.size(), ~0u);
     std::vector<uint32_t> chunkMax(chunks.size(), 0u);
+    const detail::HashRowsFn hashRows = detail::BestHashRows();
     jobs::ParallelFor(0, static_cast<int64_t>(chunks.size()), 1, [&](int64_t c0, int64_t c1) {
         for (int64_t ci = c0; ci < c1; ++ci) {
             const ecs::ChunkView& c = chunks[static_cast<size_t>(ci)];
-            const LocalToWorld* l = c.Column<LocalToWorld>();
-            const BoidGroup* g = c.Column<BoidGroup>();
-            uint32_t lo = ~0u, hi = 0;
-            for (int r = 0; r < c.Count(); ++r) {
-                const auto i = static_cast<size_t>(c.BaseIndex() + r);
-                data.positions[i] = l[r].Position;
-                data.headings[i] = l[r].Forward;
-                const uint32_t key = Biased(CellKey(l[r].Position, g[r].type, offset, cellSize));
-                lo = std::min(lo, key);
-                hi = std::max(hi, key);
-                data.sortedKeys[i] = (static_cast<uint64_t>(key) << 32) | static_cast<uint32_t>(i);
-            }
-            chunkMin[static_cast<size_t>(ci)] = lo;
-            chunkMax[static_cast<size_t>(ci)] = hi;
+            uint32_t range[2];
+            hashRows(c.Column<LocalToWorld>(), c.Column<BoidGroup>(), c.Count(), c.BaseIndex(), offset, cellSize, data.positions.data(),
+                     data.headings.data(), data.sortedKeys.data(), range);
+            chunkMin[static_cast<size_t>(ci)] = range[0];
+            chunkMax[static_cast<size_t>(ci)] = range[1];
         }
     });
     const uint32_t minKey = *std::min_element(chunkMin.begin(), chunkMin.end());
@@ -378,37 +255,51 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
     ecs::EntityCommandBuffer& commands = _barrierCommand.CreateCommandBuffer();
     jobs::ParallelQueue<BoidKilled> died;
     jobs::ParallelQueue<MaxBoids> maxBoids;
-    const MoveParams params{s.SeparationWeight,
-                            s.AlignmentWeight,
-                            s.CohesionWeight,
-                            s.maintainYWeight,
-                            s.MoveSpeed,
-                            cellSize,
-                            s.SphereBoundarySize,
-                            s.BoundaryWeight,
-                            dt,
-                            s.yLength,
-                            s.perlinNoiseScale,
-                            s.goToTargetsWeight,
-                            s.avoidDistanceObstacles,
-                            s.avoidObstaclesWeight,
-                            s.avoidXZwhileHeightBiggerThan,
-                            s.avoidXZwhileHeightBiggerFade,
-                            s.obstacleKillRadius,
-                            ECSController::TerrainY(),
-                            s.distanceToAvoidTerrain,
-                            s.avoidTerrainWeight,
-                            _obstacleCheck};
-    const MoveOutput out{&commands, &died, &maxBoids};
+    const detail::SteerParams params{s.SeparationWeight,
+                                     s.AlignmentWeight,
+                                     s.CohesionWeight,
+                                     s.maintainYWeight,
+                                     s.MoveSpeed,
+                                     cellSize,
+                                     s.SphereBoundarySize,
+                                     s.BoundaryWeight,
+                                     dt,
+                                     s.yLength,
+                                     s.perlinNoiseScale,
+                                     s.goToTargetsWeight,
+                                     s.avoidDistanceObstacles,
+                                     s.avoidObstaclesWeight,
+                                     s.avoidXZwhileHeightBiggerThan,
+                                     s.avoidXZwhileHeightBiggerFade,
+                                     s.obstacleKillRadius,
+                                     ECSController::TerrainY(),
+                                     s.distanceToAvoidTerrain,
+                                     s.avoidTerrainWeight,
+                                     _obstacleCheck};
+    const detail::SteerCells cells{data.cells.data(), data.targetsPositions.data(), data.obstaclesPositions.data()};
+    const detail::SteerRowsFn steerRows = detail::BestSteerRows();
     jobs::ParallelFor(0, static_cast<int64_t>(chunks.size()), 1, [&](int64_t c0, int64_t c1) {
+        std::vector<uint32_t> events;
         for (int64_t ci = c0; ci < c1; ++ci) {
             const ecs::ChunkView& c = chunks[static_cast<size_t>(ci)];
-            LocalToWorld* l = c.Column<LocalToWorld>();
             const BoidGroup* g = c.Column<BoidGroup>();
-            for (int r = 0; r < c.Count(); ++r) {
-                const int64_t i = c.BaseIndex() + r;
-                const BoidCell& cell = data.cells[static_cast<size_t>(data.cellOfBoid[static_cast<size_t>(i)])];
-                l[r] = MoveBoid(i, l[r], g[r], cell, data, params, out, c, r);
+            events.resize(static_cast<size_t>(c.Count()));
+            const int eventCount = steerRows(c.Column<LocalToWorld>(), g, data.cellOfBoid.data() + c.BaseIndex(), c.Count(), cells,
+                                             params, events.data());
+            // Eaten fish still moved this update; they go when the commands play back.
+            for (int e = 0; e < eventCount; ++e) {
+                const uint32_t ev = events[static_cast<size_t>(e)];
+                const int row = static_cast<int>(ev & detail::kSteerRowMask);
+                const int64_t i = c.BaseIndex() + row;
+                const float3 P = data.positions[static_cast<size_t>(i)];
+                if (ev & detail::kSteerEaten) {
+                    died.Enqueue(i, BoidKilled{g[row].group, g[row].type, P});
+                    commands.DestroyEntity(i, c.EntityAt(row));
+                }
+                if (ev & detail::kSteerCrowded) {
+                    const BoidCell& cell = data.cells[static_cast<size_t>(data.cellOfBoid[static_cast<size_t>(i)])];
+                    maxBoids.Enqueue(i, MaxBoids{cell.count, P, data.obstaclesPositions[static_cast<size_t>(cell.obstacle)]});
+                }
             }
         }
     });
