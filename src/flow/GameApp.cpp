@@ -23,6 +23,10 @@
 #include "platform/remote/FileRemoteValues.h"
 #include "platform/remote/RemoteConfig.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Scheduler.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UiSystem.h"
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
 #include "progression/PrefKeys.h"
@@ -94,6 +98,12 @@ int GameApp::Run(IBackend& backend) {
     limits.everyFrameDrawn = !_options.screenshot.empty();
     const int code = Engine::Run(backend, limits);
     WriteSummary(Time::FrameCount());
+    // The scene goes before the services it uses, and before static registries end at exit.
+    Engine::Reset();
+    Scheduler::Reset();
+    Tweens::Reset();
+    World::Reset();
+    UiSystem::Reset();
     return code;
 }
 
