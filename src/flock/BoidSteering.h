@@ -43,16 +43,16 @@ int SteerRowsSse2(ecs::LocalToWorld* transforms, const BoidGroup* groups, const 
 int SteerRowsAvx2(ecs::LocalToWorld* transforms, const BoidGroup* groups, const int32_t* cellOf, int count,
                   const SteerCells& cells, const SteerParams& p, uint32_t* events);
 // The copy and hash pass over rows [0, count) of one chunk whose first row has query index `base`:
-// positions[base + r] and headings[base + r] get the row's position and forward vector, and
+// poses[base + r] gets the row's position and forward vector, and
 // keys[base + r] = (cell key with its sign bit flipped) << 32 | (base + r), the key being
 // BoidSystem::CellKey's. keyRange gets the smallest and largest flipped key of these rows.
 using HashRowsFn = void (*)(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base,
-                            const float3& offset, float cellSize, float3* positions, float3* headings, uint64_t* keys,
+                            const float3& offset, float cellSize, BoidPose* poses, uint64_t* keys,
                             uint32_t keyRange[2]);
 void HashRowsSse2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base, const float3& offset,
-                  float cellSize, float3* positions, float3* headings, uint64_t* keys, uint32_t keyRange[2]);
+                  float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]);
 void HashRowsAvx2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base, const float3& offset,
-                  float cellSize, float3* positions, float3* headings, uint64_t* keys, uint32_t keyRange[2]);
+                  float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]);
 HashRowsFn BestHashRows();
 
 bool CpuHasAvx2();

@@ -2,7 +2,6 @@
 // arithmetic: no fused multiply-add, so the results are those of the SSE2 kernel.
 #include <immintrin.h>
 
-#include <array>
 #include <cstddef>
 
 #include "flock/BoidSteering.h"
@@ -60,42 +59,82 @@ namespace {
 static_assert(sizeof(ecs::LocalToWorld) == 9 * sizeof(float) && offsetof(ecs::LocalToWorld, Forward) == 3 * sizeof(float));
 static_assert(sizeof(BoidGroup) == 8 * sizeof(float) && offsetof(BoidGroup, speed) == 4 * sizeof(float) &&
               offsetof(BoidGroup, centerArea) == 7 * sizeof(float));
-static_assert(sizeof(BoidCell) == 11 * sizeof(float) && offsetof(BoidCell, count) == 6 * sizeof(float) &&
-              offsetof(BoidCell, obstacleSqDistance) == 10 * sizeof(float));
+static_assert(sizeof(BoidCell) == 12 * sizeof(float) && offsetof(BoidCell, count) == 6 * sizeof(float) &&
+              offsetof(BoidCell, target) == 8 * sizeof(float) && offsetof(BoidCell, obstacleSqDistance) == 10 * sizeof(float));
 
-inline V8 GatherF(const float* base, __m256i index) { return {_mm256_i32gather_ps(base, index, 4)}; }
 inline __m256i GatherI(const int32_t* base, __m256i index) { return _mm256_i32gather_epi32(base, index, 4); }
 inline V8 MaskGatherF(const float* base, __m256i index, V8 mask) {
     return {_mm256_mask_i32gather_ps(_mm256_setzero_ps(), base, index, mask.v, 4)};
 }
 inline V8 Mask(__m256i m) { return {_mm256_castsi256_ps(m)}; }
 
-// Eight rows, each column gathered straight from the chunk and the cells.
+// Four values of each of eight rows (row k at rows[k * stride]) to four lanes-of-eight vectors: the
+// load is two 128-bit halves per vector and a 4x4 transpose inside each half.
+inline void Transpose8x4(const float* const rows[8], V8 out[4]) {
+    __m256 v[4];
+    for (int k = 0; k < 4; ++k) v[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(rows[k])), _mm_loadu_ps(rows[k + 4]), 1);
+    const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]);
+    const __m256 t1 = _mm256_unpackhi_ps(v[0], v[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(v[2], v[3]);
+    const __m256 t3 = _mm256_unpackhi_ps(v[2], v[3]);
+    out[0] = {_mm256_shuffle_ps(t0, t2, 0x44)};
+    out[1] = {_mm256_shuffle_ps(t0, t2, 0xEE)};
+    out[2] = {_mm256_shuffle_ps(t1, t3, 0x44)};
+    out[3] = {_mm256_shuffle_ps(t1, t3, 0xEE)};
+}
+
+// The reverse: four vectors to four consecutive values of each of eight rows.
+inline void Untranspose4x8(const V8 in[4], float* const rows[8]) {
+    const __m256 t0 = _mm256_unpacklo_ps(in[0].v, in[1].v);
+    const __m256 t1 = _mm256_unpackhi_ps(in[0].v, in[1].v);
+    const __m256 t2 = _mm256_unpacklo_ps(in[2].v, in[3].v);
+    const __m256 t3 = _mm256_unpackhi_ps(in[2].v, in[3].v);
+    const __m256 r[4] = {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44),
+                         _mm256_shuffle_ps(t1, t3, 0xEE)};
+    for (int k = 0; k < 4; ++k) {
+        _mm_storeu_ps(rows[k], _mm256_castps256_ps128(r[k]));
+        _mm_storeu_ps(rows[k + 4], _mm256_extractf128_ps(r[k], 1));
+    }
+}
+
+inline __m256i Ints(V8 v) { return _mm256_castps_si256(v.v); }
+
+// Eight rows: the transforms, groups and cells are read four values at a time and transposed.
 inline void LoadLanes(const ecs::LocalToWorld* transforms, const BoidGroup* groups, const int32_t* cellOf, const SteerCells& sc,
                       int32_t obstacleCheck, float R2s, Lanes<V8>& out) {
-    const float* l = &transforms->Position.x;
-    const __m256i rows9 = _mm256_setr_epi32(0, 9, 18, 27, 36, 45, 54, 63);
-    out.P = {GatherF(l, rows9), GatherF(l + 1, rows9), GatherF(l + 2, rows9)};
-    out.F = {GatherF(l + 3, rows9), GatherF(l + 4, rows9), GatherF(l + 5, rows9)};
-    const float* g = &groups->speed;
-    const __m256i rows8 = _mm256_setr_epi32(0, 8, 16, 24, 32, 40, 48, 56);
-    out.speed = GatherF(g, rows8);
-    out.centerX = GatherF(g + 1, rows8);
-    out.centerZ = GatherF(g + 2, rows8);
-    out.centerArea = GatherF(g + 3, rows8);
+    const float* rows[8];
+    V8 v[4];
+    for (int k = 0; k < 8; ++k) rows[k] = &transforms[k].Position.x;
+    Transpose8x4(rows, v);
+    out.P = {v[0], v[1], v[2]};
+    for (int k = 0; k < 8; ++k) rows[k] = &transforms[k].Forward.x;
+    Transpose8x4(rows, v);
+    out.F = {v[0], v[1], v[2]};
+    for (int k = 0; k < 8; ++k) rows[k] = &groups[k].speed;
+    Transpose8x4(rows, v);
+    out.speed = v[0];
+    out.centerX = v[1];
+    out.centerZ = v[2];
+    out.centerArea = v[3];
 
-    const __m256i cell = _mm256_mullo_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cellOf)), _mm256_set1_epi32(11));
-    const float* cf = &sc.cells->sumHeading.x;
-    const auto* ci = reinterpret_cast<const int32_t*>(sc.cells);
-    out.H = {GatherF(cf, cell), GatherF(cf + 1, cell), GatherF(cf + 2, cell)};
-    out.S = {GatherF(cf + 3, cell), GatherF(cf + 4, cell), GatherF(cf + 5, cell)};
-    const __m256i count = GatherI(ci + 6, cell);
+    const BoidCell* cells[8];
+    for (int k = 0; k < 8; ++k) cells[k] = sc.cells + cellOf[k];
+    for (int k = 0; k < 8; ++k) rows[k] = &cells[k]->sumHeading.x;
+    Transpose8x4(rows, v);
+    out.H = {v[0], v[1], v[2]};
+    const V8 sx = v[3];
+    for (int k = 0; k < 8; ++k) rows[k] = &cells[k]->sumPosition.y;
+    Transpose8x4(rows, v);
+    out.S = {sx, v[0], v[1]};
+    const __m256i count = Ints(v[2]);
+    for (int k = 0; k < 8; ++k) rows[k] = reinterpret_cast<const float*>(&cells[k]->target);
+    Transpose8x4(rows, v);
+    const __m256i target = Ints(v[0]);
+    const __m256i obstacle = Ints(v[1]);
+    const V8 q = v[2];
+
     out.others = {_mm256_cvtepi32_ps(_mm256_sub_epi32(count, _mm256_set1_epi32(1)))};
-    const __m256i target = GatherI(ci + 8, cell);
-    const __m256i obstacle = GatherI(ci + 9, cell);
-    const V8 q = GatherF(cf + 10, cell);
     const __m256i none = _mm256_set1_epi32(-1);
-
     out.hasTarget = Mask(_mm256_cmpgt_epi32(target, none));
     out.T = {V8::Zero(), V8::Zero(), V8::Zero()};
     if (Bits(out.hasTarget)) {
@@ -115,31 +154,63 @@ inline void LoadLanes(const ecs::LocalToWorld* transforms, const BoidGroup* grou
     }
 }
 
-inline void NoiseCorners(V8 fx, V8 fy, V8 g[8]) {
-    static constexpr auto perm = [] {
-        std::array<int32_t, 256> p{};
-        for (size_t i = 0; i < p.size(); ++i) p[i] = kNoisePerm[i];
-        return p;
+inline void StoreRows(const Vec3<V8>& P, const Vec3<V8>& F, const Vec3<V8>& R, int lanes, ecs::LocalToWorld* rows) {
+    if (lanes < 8) {
+        StoreRowsOneByOne(P, F, R, lanes, rows);
+        return;
+    }
+    // Each row is nine floats: [P.xyz F.x] [F.yz R.xy] [R.z].
+    float* out[8];
+    const V8 first[4] = {P.x, P.y, P.z, F.x};
+    for (int k = 0; k < 8; ++k) out[k] = &rows[k].Position.x;
+    Untranspose4x8(first, out);
+    const V8 second[4] = {F.y, F.z, R.x, R.y};
+    for (int k = 0; k < 8; ++k) out[k] = &rows[k].Forward.y;
+    Untranspose4x8(second, out);
+    alignas(32) float rz[8];
+    R.z.Store(rz);
+    for (int k = 0; k < 8; ++k) rows[k].Right.z = rz[k];
+}
+
+// For every lattice point (x, y) mod 256, the gradient numbers of its four corners (x, y), (x + 1, y),
+// (x, y + 1), (x + 1, y + 1), three bits each: one look-up instead of six.
+// Plain arrays here: a library template instantiated in this file would be compiled for AVX2 and might
+// be the copy the linker keeps for everyone.
+int32_t g_noiseCorners[256 * 256];
+
+const int32_t* NoiseCornerTable() {
+    static const bool filled = [] {
+        int32_t* t = g_noiseCorners;
+        for (int x = 0; x < 256; ++x) {
+            const int a = kNoisePerm[x];
+            const int b = kNoisePerm[(x + 1) & 255];
+            for (int y = 0; y < 256; ++y) {
+                const int h00 = kNoisePerm[(a + y) & 255] & 7;
+                const int h10 = kNoisePerm[(b + y) & 255] & 7;
+                const int h01 = kNoisePerm[(a + y + 1) & 255] & 7;
+                const int h11 = kNoisePerm[(b + y + 1) & 255] & 7;
+                t[x * 256 + y] = h00 | h10 << 3 | h01 << 6 | h11 << 9;
+            }
+        }
+        return true;
     }();
+    return filled ? g_noiseCorners : nullptr;
+}
+
+inline void NoiseCorners(V8 fx, V8 fy, V8 g[8]) {
+    static const int32_t* const table = NoiseCornerTable();
     const __m256i mask = _mm256_set1_epi32(255);
-    const __m256i one = _mm256_set1_epi32(1);
     // Out-of-range lanes convert to the minimum, which the mask keeps in the table; their result is replaced.
     const __m256i ix = _mm256_and_si256(_mm256_cvttps_epi32(fx.v), mask);
     const __m256i iy = _mm256_and_si256(_mm256_cvttps_epi32(fy.v), mask);
-    const __m256i a = GatherI(perm.data(), ix);
-    const __m256i b = GatherI(perm.data(), _mm256_and_si256(_mm256_add_epi32(ix, one), mask));
-    const __m256i a0 = _mm256_add_epi32(a, iy);
-    const __m256i b0 = _mm256_add_epi32(b, iy);
+    const __m256i corners = GatherI(table, _mm256_or_si256(_mm256_slli_epi32(ix, 8), iy));
     const __m256i seven = _mm256_set1_epi32(7);
-    const __m256i h[4] = {_mm256_and_si256(GatherI(perm.data(), _mm256_and_si256(a0, mask)), seven),
-                          _mm256_and_si256(GatherI(perm.data(), _mm256_and_si256(b0, mask)), seven),
-                          _mm256_and_si256(GatherI(perm.data(), _mm256_and_si256(_mm256_add_epi32(a0, one), mask)), seven),
-                          _mm256_and_si256(GatherI(perm.data(), _mm256_and_si256(_mm256_add_epi32(b0, one), mask)), seven)};
     const __m256 gx = _mm256_loadu_ps(kNoiseGradX);
     const __m256 gy = _mm256_loadu_ps(kNoiseGradY);
     for (int j = 0; j < 4; ++j) {
-        g[2 * j] = {_mm256_permutevar8x32_ps(gx, h[j])};
-        g[2 * j + 1] = {_mm256_permutevar8x32_ps(gy, h[j])};
+        const __m256i h = _mm256_and_si256(_mm256_srli_epi32(corners, 3 * j), seven);
+        g[2 * j] = {_mm256_permutevar8x32_ps(gx, h)};
+        g[2 * j + 1] = {_mm256_permutevar8x32_ps(gy, h)};
     }
 }
 
@@ -172,8 +243,8 @@ int SteerRowsAvx2(ecs::LocalToWorld* transforms, const BoidGroup* groups, const 
 }
 
 void HashRowsAvx2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base, const float3& offset,
-                float cellSize, float3* positions, float3* headings, uint64_t* keys, uint32_t keyRange[2]) {
-    HashRows<V8>(transforms, groups, count, base, offset, cellSize, positions, headings, keys, keyRange);
+                float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]) {
+    HashRows<V8>(transforms, groups, count, base, offset, cellSize, poses, keys, keyRange);
 }
 
 }  // namespace shoal::detail

@@ -88,6 +88,27 @@ inline void LoadLanesOneByOne(const ecs::LocalToWorld* transforms, const BoidGro
     out.obstacleSqDistance = V::Load(v[26]);
 }
 
+// Writes lanes [0, lanes) back as rows, one value at a time.
+template <class V>
+inline void StoreRowsOneByOne(const Vec3<V>& P, const Vec3<V>& F, const Vec3<V>& R, int lanes, ecs::LocalToWorld* rows) {
+    constexpr int W = V::kWidth;
+    alignas(32) float v[9][W];
+    const V* all[9] = {&P.x, &P.y, &P.z, &F.x, &F.y, &F.z, &R.x, &R.y, &R.z};
+    for (int j = 0; j < 9; ++j) all[j]->Store(v[j]);
+    for (int k = 0; k < lanes; ++k) {
+        ecs::LocalToWorld& l = rows[k];
+        l.Position.x = v[0][k];
+        l.Position.y = v[1][k];
+        l.Position.z = v[2][k];
+        l.Forward.x = v[3][k];
+        l.Forward.y = v[4][k];
+        l.Forward.z = v[5][k];
+        l.Right.x = v[6][k];
+        l.Right.y = v[7][k];
+        l.Right.z = v[8][k];
+    }
+}
+
 // The four corner gradients of the noise lattice cell at (fx, fy), looked up one lane at a time.
 template <class V>
 inline void NoiseCornersOneByOne(V fxv, V fyv, V g[8]) {
@@ -295,28 +316,9 @@ int SteerRows(ecs::LocalToWorld* transforms, const BoidGroup* groups, const int3
         const V turned = Gt(right2, V::Set(1e-35f));
         const V inv = one / Sqrt(right2);
         const Vec3<V> Pn = Add(P, Scale(Scale(Scale(N, V::Set(p.moveSpeed)), in.speed), dt));
-        alignas(32) float outP[3][W], outF[3][W], outR[3][W];
-        Pn.x.Store(outP[0]);
-        Pn.y.Store(outP[1]);
-        Pn.z.Store(outP[2]);
-        Select(turned, N.x, zero).Store(outF[0]);
-        Select(turned, N.y, zero).Store(outF[1]);
-        Select(turned, N.z, one).Store(outF[2]);
-        Select(turned, right.x * inv, one).Store(outR[0]);
-        Select(turned, right.y * inv, zero).Store(outR[1]);
-        Select(turned, right.z * inv, zero).Store(outR[2]);
-        for (int k = 0; k < lanes; ++k) {
-            ecs::LocalToWorld& l = transforms[r0 + k];
-            l.Position.x = outP[0][k];
-            l.Position.y = outP[1][k];
-            l.Position.z = outP[2][k];
-            l.Forward.x = outF[0][k];
-            l.Forward.y = outF[1][k];
-            l.Forward.z = outF[2][k];
-            l.Right.x = outR[0][k];
-            l.Right.y = outR[1][k];
-            l.Right.z = outR[2][k];
-        }
+        const Vec3<V> outF{Select(turned, N.x, zero), Select(turned, N.y, zero), Select(turned, N.z, one)};
+        const Vec3<V> outR{Select(turned, right.x * inv, one), Select(turned, right.y * inv, zero), Select(turned, right.z * inv, zero)};
+        StoreRows(Pn, outF, outR, lanes, transforms + r0);
     }
     return eventCount;
 }
@@ -329,7 +331,7 @@ inline V FloorAny(V v) {
 
 template <class V>
 void HashRows(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base, const float3& offset,
-              float cellSize, float3* positions, float3* headings, uint64_t* keys, uint32_t keyRange[2]) {
+              float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]) {
     constexpr int W = V::kWidth;
     const V c = V::Set(cellSize);
     const V ox = V::Set(offset.x);
@@ -349,8 +351,8 @@ void HashRows(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int 
         }
         for (int k = 0; k < lanes; ++k) {
             const ecs::LocalToWorld& l = transforms[r0 + k];
-            float3& p = positions[base + r0 + k];
-            float3& h = headings[base + r0 + k];
+            float3& p = poses[base + r0 + k].position;
+            float3& h = poses[base + r0 + k].heading;
             p.x = l.Position.x;
             p.y = l.Position.y;
             p.z = l.Position.z;

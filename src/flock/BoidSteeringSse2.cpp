@@ -52,6 +52,10 @@ inline void LoadLanes(const ecs::LocalToWorld* transforms, const BoidGroup* grou
 
 inline void NoiseCorners(V4 fx, V4 fy, V4 g[8]) { NoiseCornersOneByOne(fx, fy, g); }
 
+inline void StoreRows(const Vec3<V4>& P, const Vec3<V4>& F, const Vec3<V4>& R, int lanes, ecs::LocalToWorld* rows) {
+    StoreRowsOneByOne(P, F, R, lanes, rows);
+}
+
 // float((r - 0.5)^4) and float((1 - q)^3), the powers taken in double precision.
 inline V4 FourthPowerFromHalf(V4 r) {
     const __m128d half = _mm_set1_pd(0.5);
@@ -81,8 +85,8 @@ int SteerRowsSse2(ecs::LocalToWorld* transforms, const BoidGroup* groups, const 
 }
 
 void HashRowsSse2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base, const float3& offset,
-                float cellSize, float3* positions, float3* headings, uint64_t* keys, uint32_t keyRange[2]) {
-    HashRows<V4>(transforms, groups, count, base, offset, cellSize, positions, headings, keys, keyRange);
+                float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]) {
+    HashRows<V4>(transforms, groups, count, base, offset, cellSize, poses, keys, keyRange);
 }
 
 SteerRowsFn BestSteerRows() {

@@ -20,6 +20,10 @@ constexpr uint32_t kRadixBuckets = 1u << kRadixBits;
 // Fixed block size: the split of the sort over blocks never depends on the thread count.
 constexpr int64_t kSortBlock = 1 << 15;
 constexpr int64_t kMergeBatch = 64;
+// Sorted entries per block when finding where cells start.
+constexpr int64_t kRunBlock = 1 << 14;
+// How many sorted entries ahead the merge fetches.
+constexpr int64_t kMergeAhead = 24;
 
 inline float DistanceSq(const float3& a, const float3& b) {
     const float3 d = a - b;
@@ -82,8 +86,8 @@ void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, uint3
 }  // namespace
 
 size_t CellsData::Bytes() const {
-    return positions.capacity() * sizeof(float3) + headings.capacity() * sizeof(float3) +
-           (sortedKeys.capacity() + scratch.capacity()) * sizeof(uint64_t) + cellOfBoid.capacity() * sizeof(int32_t) +
+    return poses.capacity() * sizeof(BoidPose) +
+           (sortedKeys.capacity() + scratch.capacity()) * sizeof(uint64_t) + (cellOfBoid.capacity() + cellStart.capacity()) * sizeof(int32_t) +
            cells.capacity() * sizeof(BoidCell) + (targetsPositions.capacity() + obstaclesPositions.capacity()) * sizeof(float3);
 }
 
@@ -139,8 +143,7 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
     if (slot >= _CellsData.size()) _CellsData.resize(slot + 1);
     CellsData& data = _CellsData[slot];
     const auto un = static_cast<size_t>(n);
-    data.positions.resize(un);
-    data.headings.resize(un);
+    data.poses.resize(un);
     data.sortedKeys.resize(un);
     data.cellOfBoid.resize(un);
     data.targetsPositions.clear();
@@ -162,8 +165,8 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
         for (int64_t ci = c0; ci < c1; ++ci) {
             const ecs::ChunkView& c = chunks[static_cast<size_t>(ci)];
             uint32_t range[2];
-            hashRows(c.Column<LocalToWorld>(), c.Column<BoidGroup>(), c.Count(), c.BaseIndex(), offset, cellSize, data.positions.data(),
-                     data.headings.data(), data.sortedKeys.data(), range);
+            hashRows(c.Column<LocalToWorld>(), c.Column<BoidGroup>(), c.Count(), c.BaseIndex(), offset, cellSize, data.poses.data(),
+                     data.sortedKeys.data(), range);
             chunkMin[static_cast<size_t>(ci)] = range[0];
             chunkMax[static_cast<size_t>(ci)] = range[1];
         }
@@ -173,45 +176,57 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
     SortKeys(data.sortedKeys, data.scratch, minKey, maxKey);
 
     // Cells are the runs of equal keys; number them in key order.
-    const int64_t blocks = (n + kSortBlock - 1) / kSortBlock;
+    const int64_t blocks = (n + kRunBlock - 1) / kRunBlock;
     std::vector<int64_t> cellsBefore(static_cast<size_t>(blocks) + 1, 0);
     const uint64_t* sorted = data.sortedKeys.data();
     auto startsCell = [sorted](int64_t j) { return j == 0 || (sorted[j] >> 32) != (sorted[j - 1] >> 32); };
     jobs::ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
         for (int64_t b = b0; b < b1; ++b) {
             int64_t count = 0;
-            const int64_t end = std::min(n, (b + 1) * kSortBlock);
-            for (int64_t j = b * kSortBlock; j < end; ++j) count += startsCell(j);
+            const int64_t end = std::min(n, (b + 1) * kRunBlock);
+            for (int64_t j = b * kRunBlock; j < end; ++j) count += startsCell(j);
             cellsBefore[static_cast<size_t>(b) + 1] = count;
         }
     });
     for (int64_t b = 0; b < blocks; ++b) cellsBefore[static_cast<size_t>(b) + 1] += cellsBefore[static_cast<size_t>(b)];
     const int64_t cellCount = cellsBefore[static_cast<size_t>(blocks)];
     data.cells.resize(static_cast<size_t>(cellCount));
-    std::vector<int64_t> cellStart(static_cast<size_t>(cellCount) + 1);
-    cellStart[static_cast<size_t>(cellCount)] = n;
+    data.cellStart.resize(static_cast<size_t>(cellCount) + 1);
+    int32_t* cellStart = data.cellStart.data();
+    cellStart[cellCount] = static_cast<int32_t>(n);
     jobs::ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
         for (int64_t b = b0; b < b1; ++b) {
-            int64_t cell = cellsBefore[static_cast<size_t>(b)] - 1;
-            const int64_t end = std::min(n, (b + 1) * kSortBlock);
-            for (int64_t j = b * kSortBlock; j < end; ++j) {
-                if (startsCell(j)) cellStart[static_cast<size_t>(++cell)] = j;
-                data.cellOfBoid[static_cast<uint32_t>(sorted[j])] = static_cast<int32_t>(cell);
+            int64_t cell = cellsBefore[static_cast<size_t>(b)];
+            const int64_t end = std::min(n, (b + 1) * kRunBlock);
+            for (int64_t j = b * kRunBlock; j < end; ++j) {
+                if (startsCell(j)) cellStart[cell++] = static_cast<int32_t>(j);
             }
         }
     });
 
     // Merge: each cell's boids in ascending index order, one cell per worker at a time.
+    const BoidPose* poses = data.poses.data();
+    int32_t* cellOfBoid = data.cellOfBoid.data();
     jobs::ParallelFor(0, cellCount, kMergeBatch, [&](int64_t c0, int64_t c1) {
+        // The members are scattered over the boid arrays; fetch a few cells' worth ahead.
+        const int64_t last = cellStart[c1];
+        for (int64_t j = cellStart[c0]; j < std::min(last, cellStart[c0] + kMergeAhead); ++j) {
+            __builtin_prefetch(poses + static_cast<uint32_t>(sorted[j]));
+        }
         for (int64_t c = c0; c < c1; ++c) {
             BoidCell& cell = data.cells[static_cast<size_t>(c)];
-            const int64_t begin = cellStart[static_cast<size_t>(c)];
-            const int64_t end = cellStart[static_cast<size_t>(c) + 1];
+            const int64_t begin = cellStart[c];
+            const int64_t end = cellStart[c + 1];
+            for (int64_t j = begin + kMergeAhead; j < std::min(last, end + kMergeAhead); ++j) {
+                __builtin_prefetch(poses + static_cast<uint32_t>(sorted[j]));
+                __builtin_prefetch(cellOfBoid + static_cast<uint32_t>(sorted[j]), 1);
+            }
             const auto f = static_cast<uint32_t>(sorted[begin]);
+            cellOfBoid[f] = static_cast<int32_t>(c);
             cell.first = static_cast<int32_t>(f);
             cell.count = 1;
-            cell.sumHeading = data.headings[f];
-            cell.sumPosition = data.positions[f];
+            cell.sumHeading = poses[f].heading;
+            cell.sumPosition = poses[f].position;
             // Reference position: the sum over the count, while the count is still 1.
             const float3 ref = cell.sumPosition / static_cast<float>(cell.count);
             cell.target = -1;
@@ -244,9 +259,10 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
             }
             for (int64_t j = begin + 1; j < end; ++j) {
                 const auto i = static_cast<uint32_t>(sorted[j]);
+                cellOfBoid[i] = static_cast<int32_t>(c);
                 cell.count += 1;
-                cell.sumHeading += data.headings[i];
-                cell.sumPosition += data.positions[i];
+                cell.sumHeading += poses[i].heading;
+                cell.sumPosition += poses[i].position;
             }
         }
     });
@@ -291,7 +307,7 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
                 const uint32_t ev = events[static_cast<size_t>(e)];
                 const int row = static_cast<int>(ev & detail::kSteerRowMask);
                 const int64_t i = c.BaseIndex() + row;
-                const float3 P = data.positions[static_cast<size_t>(i)];
+                const float3 P = data.poses[static_cast<size_t>(i)].position;
                 if (ev & detail::kSteerEaten) {
                     died.Enqueue(i, BoidKilled{g[row].group, g[row].type, P});
                     commands.DestroyEntity(i, c.EntityAt(row));

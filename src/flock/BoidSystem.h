@@ -15,8 +15,8 @@ namespace shoal {
 class ECSController;
 
 // One spatial-hash cell after the merge: the sums over its boids, its first (lowest-index) boid and the
-// nearest target and obstacle seen from that boid.
-struct BoidCell {
+// nearest target and obstacle seen from that boid. 48 bytes, so the steering reads it four values at a time.
+struct alignas(16) BoidCell {
     float3 sumHeading{0, 0, 0};
     float3 sumPosition{0, 0, 0};
     int32_t count = 0;
@@ -26,12 +26,18 @@ struct BoidCell {
     float obstacleSqDistance = 0;
 };
 
+// A boid's position and forward vector at the start of the update, side by side for the merge.
+struct BoidPose {
+    float3 position{0, 0, 0};
+    float3 heading{0, 0, 0};
+};
+
 // The arrays of one flock set's latest update. "Index" is a boid's position in the set's query.
 struct CellsData {
-    std::vector<float3> positions;      // per boid, at the start of the update
-    std::vector<float3> headings;       // per boid
+    std::vector<BoidPose> poses;        // per boid, at the start of the update
     std::vector<uint64_t> sortedKeys;   // (cell key, index), ascending
     std::vector<uint64_t> scratch;
+    std::vector<int32_t> cellStart;     // per cell: its first entry in sortedKeys, then one past the end
     std::vector<int32_t> cellOfBoid;    // per boid: index into cells
     std::vector<BoidCell> cells;
     std::vector<float3> targetsPositions;

@@ -210,17 +210,17 @@ void ExpectHashMatchesCellKey(detail::HashRowsFn hash) {
         groups[i].type = kinds[i];
     }
     const int64_t base = 3;
-    std::vector<float3> outPositions(positions.size() + 3), headings(positions.size() + 3);
+    std::vector<BoidPose> poses(positions.size() + 3);
     std::vector<uint64_t> keys(positions.size() + 3);
     uint32_t range[2];
-    hash(transforms.data(), groups.data(), count, base, offset, cellSize, outPositions.data(), headings.data(), keys.data(), range);
+    hash(transforms.data(), groups.data(), count, base, offset, cellSize, poses.data(), keys.data(), range);
     uint32_t lo = ~0u, hi = 0;
     for (size_t i = 0; i < positions.size(); ++i) {
         const auto expected = static_cast<uint32_t>(BoidSystem::CellKey(positions[i], kinds[i], offset, cellSize)) ^ 0x80000000u;
         EXPECT_EQ(keys[i + 3] >> 32, expected) << "row " << i;
         EXPECT_EQ(keys[i + 3] & 0xffffffffu, i + 3);
-        EXPECT_TRUE(SameBits(outPositions[i + 3], positions[i]));
-        EXPECT_TRUE(SameBits(headings[i + 3], transforms[i].Forward));
+        EXPECT_TRUE(SameBits(poses[i + 3].position, positions[i]));
+        EXPECT_TRUE(SameBits(poses[i + 3].heading, transforms[i].Forward));
         lo = std::min(lo, expected);
         hi = std::max(hi, expected);
     }
