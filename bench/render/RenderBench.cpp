@@ -52,41 +52,29 @@ void Configure(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The two halves of a frame: the cull, then the sort and fill.
 void BM_Cull(benchmark::State& state) {
     const Scene& scene = SceneOf(state.range(0));
     jobs::SetThreadCount(Threads(state.range(1)));
-    std::vector<SpriteSheetRenderer::SortKey> kept, scratch;
+    SpriteSheetRenderer::SortBuffers buffers;
     for (auto _ : state) {
-        SpriteSheetRenderer::Cull(scene.positions, scene.view, kept, scratch);
-        benchmark::DoNotOptimize(kept.data());
+        SpriteSheetRenderer::Cull(scene.positions, scene.view, buffers);
+        benchmark::DoNotOptimize(buffers.front.data());
     }
     Configure(state);
 }
 
-void BM_Sort(benchmark::State& state) {
+void BM_SortFill(benchmark::State& state) {
     const Scene& scene = SceneOf(state.range(0));
     jobs::SetThreadCount(Threads(state.range(1)));
-    std::vector<SpriteSheetRenderer::SortKey> culled, keys, scratch;
-    SpriteSheetRenderer::Cull(scene.positions, scene.view, culled, scratch);
-    for (auto _ : state) {
-        state.PauseTiming();
-        keys = culled;
-        state.ResumeTiming();
-        SpriteSheetRenderer::Sort(keys, scratch);
-        benchmark::DoNotOptimize(keys.data());
-    }
-    Configure(state);
-}
-
-void BM_Fill(benchmark::State& state) {
-    const Scene& scene = SceneOf(state.range(0));
-    jobs::SetThreadCount(Threads(state.range(1)));
-    std::vector<SpriteSheetRenderer::SortKey> keys, scratch;
-    SpriteSheetRenderer::Cull(scene.positions, scene.view, keys, scratch);
-    SpriteSheetRenderer::Sort(keys, scratch);
+    SpriteSheetRenderer::SortBuffers buffers;
     SpriteSheetRenderer::InstanceArrays out;
     for (auto _ : state) {
-        SpriteSheetRenderer::Fill(keys, scene.positions, scene.sprites, out);
+        // The sort works in the cull's buffers.
+        state.PauseTiming();
+        SpriteSheetRenderer::Cull(scene.positions, scene.view, buffers);
+        state.ResumeTiming();
+        SpriteSheetRenderer::SortAndFill(buffers, scene.positions, scene.sprites, out);
         benchmark::DoNotOptimize(out.matrices.data());
     }
     Configure(state);
@@ -106,14 +94,13 @@ void BM_CullSortFill(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10'000, 100'000, 1'000'000}) {
-        for (int64_t threads : {1, 2, 0}) b->Args({n, threads});
+        for (int64_t threads : {1, 2, 4, 8, 0}) b->Args({n, threads});
     }
     b->ArgNames({"sprites", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(BM_Cull)->Apply(Sizes);
-BENCHMARK(BM_Sort)->Apply(Sizes);
-BENCHMARK(BM_Fill)->Apply(Sizes);
+BENCHMARK(BM_SortFill)->Apply(Sizes);
 BENCHMARK(BM_CullSortFill)->Apply(Sizes);
 
 }  // namespace

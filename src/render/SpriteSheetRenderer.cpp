@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "platform/jobs/JobSystem.h"
 #include "render/GameUtils.h"
@@ -11,16 +12,140 @@
 namespace shoal {
 namespace {
 
-constexpr int64_t kCullChunk = 8192;
-constexpr int64_t kFillBatch = 2048;
-constexpr int kRadixBits = 11;  // three passes cover the 32-bit key
-constexpr int kBuckets = 1 << kRadixBits;
+using SortKey = SpriteSheetRenderer::SortKey;
+using SortBuffers = SpriteSheetRenderer::SortBuffers;
 
-// Chunks of a parallel pass over n items: enough to keep every thread busy, fixed per n and
-// thread count so the pass is a plain function of its input.
-int64_t ChunkCount(int64_t n, int64_t minChunk) {
-    const int64_t byThreads = static_cast<int64_t>(jobs::ThreadCount()) * 2;
-    return std::clamp<int64_t>(n / minChunk, 1, std::max<int64_t>(1, byThreads));
+constexpr size_t kMinStretch = 2048;  // entities per cull task, at least
+constexpr size_t kMinPart = 2048;     // sprites per sort-and-fill task, at least
+constexpr size_t kMaxTasks = 64;      // parts are numbered in a byte
+constexpr int kBinBits = 12;
+constexpr uint32_t kBins = 1u << kBinBits;
+constexpr int kMaxDigitBits = 11;
+constexpr int kMaxPasses = 3;  // 3 × 11 bits cover the 32-bit key
+
+size_t TaskCount(size_t items, size_t minItems) {
+    const size_t threads = static_cast<size_t>(std::max(1, jobs::ThreadCount()));
+    return std::clamp<size_t>(items / minItems, 1, std::min(threads, kMaxTasks));
+}
+
+// Bins split the keys the view can give into equal stretches of key values; keys beyond the
+// last (sprites far above or below the water) share the last bin. Monotonic in the key, so a
+// bin's keys all sort after the previous bin's.
+uint32_t BinOf(uint32_t key, uint32_t base, int shift) {
+    const uint32_t above = key > base ? key - base : 0;
+    return std::min(above >> shift, kBins - 1);
+}
+
+// Least-significant-digit radix sort of `keys` by key, using `scratch`, on just the bits in
+// which the keys differ: stable, so equal keys stay in the order they came. Returns where the
+// sorted keys ended up.
+SortKey* RadixSort(SortKey* keys, SortKey* scratch, size_t count) {
+    if (count < 2) return keys;
+    uint32_t lo = keys[0].key, hi = keys[0].key;
+    for (size_t i = 1; i < count; ++i) {
+        lo = std::min(lo, keys[i].key);
+        hi = std::max(hi, keys[i].key);
+    }
+    const int bits = static_cast<int>(std::bit_width(hi - lo));
+    if (bits == 0) return keys;
+    const int passes = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
+    const int width = (bits + passes - 1) / passes;
+    const uint32_t buckets = 1u << width;
+    const uint32_t mask = buckets - 1;
+    std::array<uint32_t, kMaxPasses << kMaxDigitBits> histograms;
+    std::fill_n(histograms.begin(), static_cast<size_t>(passes) * buckets, 0u);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = keys[i].key - lo;
+        for (int d = 0; d < passes; ++d) ++histograms[d * buckets + ((v >> (d * width)) & mask)];
+    }
+    SortKey* from = keys;
+    SortKey* to = scratch;
+    for (int d = 0; d < passes; ++d) {
+        uint32_t* h = histograms.data() + d * buckets;
+        const int shift = d * width;
+        // A digit every key shares moves nothing.
+        if (h[((from[0].key - lo) >> shift) & mask] == count) continue;
+        uint32_t running = 0;
+        for (uint32_t b = 0; b < buckets; ++b) {
+            const uint32_t c = h[b];
+            h[b] = running;
+            running += c;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const SortKey k = from[i];
+            to[h[((k.key - lo) >> shift) & mask]++] = k;
+        }
+        std::swap(from, to);
+    }
+    return from;
+}
+
+// Instance data for the sorted keys, written from place `at` on.
+void FillSorted(const SortKey* sorted, size_t count, size_t at, std::span<const ecs::LocalToWorld> localToWorld,
+                std::span<const Sprite_Data> sprites, float scale, SpriteSheetRenderer::InstanceArrays& out) {
+    float4x4* matrices = out.matrices.data() + at;
+    float4* uvs = out.uvs.data() + at;
+    float4* colors = out.colors.data() + at;
+    int32_t* materials = out.materials.data() + at;
+    for (size_t k = 0; k < count; ++k) {
+        // The sorted order reads the entities' arrays at random: ask for them a little ahead.
+        if (k + 8 < count) {
+            const uint32_t ahead = sorted[k + 8].index;
+            __builtin_prefetch(&localToWorld[ahead]);
+            __builtin_prefetch(&sprites[ahead]);
+            __builtin_prefetch(reinterpret_cast<const char*>(&sprites[ahead]) + 64);
+        }
+        const uint32_t e = sorted[k].index;
+        const Sprite_Data& sprite = sprites[e];
+        matrices[k] = SpriteSheetRenderer::SpriteMatrix(localToWorld[e], sprite.scale * scale);
+        uvs[k] = sprite.uv;
+        colors[k] = sprite.color;
+        materials[k] = sprite.material;
+    }
+}
+
+// Deals the bins out to `parts` parts in key order, each part about the same number of sprites.
+void ChooseParts(SortBuffers& b, size_t parts) {
+    b.totals.assign(kBins, 0);
+    for (size_t s = 0; s < b.stretches; ++s) {
+        const uint32_t* h = b.binCounts.data() + s * kBins;
+        for (uint32_t bin = 0; bin < kBins; ++bin) b.totals[bin] += h[bin];
+    }
+    b.partOfBin.resize(kBins);
+    b.partStart.assign(parts + 1, 0);
+    size_t before = 0;
+    for (uint32_t bin = 0; bin < kBins; ++bin) {
+        const size_t part = std::min(parts - 1, before * parts / b.kept);
+        b.partOfBin[bin] = static_cast<uint8_t>(part);
+        before += b.totals[bin];
+        b.partStart[part + 1] += b.totals[bin];
+    }
+    for (size_t t = 0; t < parts; ++t) b.partStart[t + 1] += b.partStart[t];
+}
+
+// Moves each stretch's kept sprites from `front` into `back`, grouped by part and in entity
+// order within a group.
+void GroupByPart(SortBuffers& b, size_t parts) {
+    b.partCounts.assign(b.stretches * parts, 0);
+    jobs::ParallelFor(0, static_cast<int64_t>(b.stretches), 1, [&](int64_t begin, int64_t end) {
+        for (auto s = static_cast<size_t>(begin); s < static_cast<size_t>(end); ++s) {
+            const uint32_t* h = b.binCounts.data() + s * kBins;
+            uint32_t* counts = b.partCounts.data() + s * parts;
+            for (uint32_t bin = 0; bin < kBins; ++bin) counts[b.partOfBin[bin]] += h[bin];
+            std::array<uint32_t, kMaxTasks> next;
+            uint32_t running = 0;
+            for (size_t t = 0; t < parts; ++t) {
+                next[t] = running;
+                running += counts[t];
+            }
+            const SortKey* from = b.front.data() + s * b.stretch;
+            SortKey* to = b.back.data() + s * b.stretch;
+            for (uint32_t i = 0; i < b.keptCounts[s]; ++i) {
+                const SortKey k = from[i];
+                to[next[b.partOfBin[BinOf(k.key, b.binBase, b.binShift)]]++] = k;
+            }
+        }
+    });
 }
 
 }  // namespace
@@ -30,10 +155,11 @@ float SpriteSheetRenderer::Yaw(const ecs::LocalToWorld& m) { return std::atan2(m
 float SpriteSheetRenderer::Order(const float3& p) { return -(0.5f * p.z + std::abs(0.1f * p.y)); }
 
 uint32_t SpriteSheetRenderer::OrderKey(float order) {
-    // +0 and −0 are the same order.
+    // +0 and −0 are the same order. Negative floats flip all bits, positive ones the sign bit,
+    // then all is flipped once more for descending order; done with masks, not a branch.
     const auto bits = std::bit_cast<uint32_t>(order + 0.0f);
-    const uint32_t ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-    return ~ascending;
+    const uint32_t flip = static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31) | 0x80000000u;
+    return ~(bits ^ flip);
 }
 
 float4x4 SpriteSheetRenderer::SpriteMatrix(const ecs::LocalToWorld& m, const float3& scale) {
@@ -53,121 +179,96 @@ float4x4 SpriteSheetRenderer::SpriteMatrix(const ecs::LocalToWorld& m, const flo
 }
 
 void SpriteSheetRenderer::Cull(std::span<const ecs::LocalToWorld> localToWorld, const ViewRect& rect,
-                               std::vector<SortKey>& kept, std::vector<SortKey>& scratch) {
-    const auto n = static_cast<int64_t>(localToWorld.size());
-    kept.clear();
+                               SortBuffers& buffers) {
+    // Entity indices travel as 32 bits.
+    const size_t n = std::min<size_t>(localToWorld.size(), std::numeric_limits<uint32_t>::max());
+    SortBuffers& b = buffers;
+    b.kept = 0;
+    b.stretches = 0;
     if (n == 0) return;
-    const int64_t chunks = ChunkCount(n, kCullChunk);
-    const int64_t chunkSize = (n + chunks - 1) / chunks;
-    scratch.resize(static_cast<size_t>(n));
-    std::vector<int64_t> counts(static_cast<size_t>(chunks), 0);
+    b.front.resize(n);
+    b.back.resize(n);
+    b.third.resize(n);
+    b.stretches = TaskCount(n, kMinStretch);
+    b.stretch = (n + b.stretches - 1) / b.stretches;
+    b.binCounts.resize(b.stretches * kBins);
+    b.keptCounts.resize(b.stretches);
+    // Sprites in view at height 0 have keys from the nearest edge's to the farthest edge's.
+    b.binBase = OrderKey(-(0.5f * rect.zMin));
+    const uint32_t last = OrderKey(-(0.5f * rect.zMax));
+    const uint32_t span = last > b.binBase ? last - b.binBase : 0;
+    b.binShift = std::max(0, static_cast<int>(std::bit_width(span)) - kBinBits);
 
-    // Each chunk packs its survivors at the start of its own stretch of the scratch array.
-    jobs::ParallelFor(0, chunks, 1, [&](int64_t begin, int64_t end) {
-        for (int64_t c = begin; c < end; ++c) {
-            const int64_t first = c * chunkSize;
-            const int64_t last = std::min(n, first + chunkSize);
-            SortKey* out = scratch.data() + first;
-            int64_t count = 0;
-            for (int64_t i = first; i < last; ++i) {
-                const float3& p = localToWorld[static_cast<size_t>(i)].Position;
-                const bool inside = rect.xMin < p.x && p.x < rect.xMax && rect.zMin < p.z && p.z < rect.zMax;
-                out[count] = {OrderKey(Order(p)), static_cast<uint32_t>(i)};
-                count += inside ? 1 : 0;
+    jobs::ParallelFor(0, static_cast<int64_t>(b.stretches), 1, [&](int64_t begin, int64_t end) {
+        for (auto s = static_cast<size_t>(begin); s < static_cast<size_t>(end); ++s) {
+            const size_t first = std::min(n, s * b.stretch);
+            const size_t last = std::min(n, first + b.stretch);
+            SortKey* out = b.front.data() + first;
+            uint32_t* bins = b.binCounts.data() + s * kBins;
+            std::fill_n(bins, kBins, 0u);
+            uint32_t kept = 0;
+            for (size_t i = first; i < last; ++i) {
+                const float3& p = localToWorld[i].Position;
+                // Branch-free: a sprite's side of the border is as unpredictable as its order's sign.
+                const uint32_t inside = static_cast<uint32_t>(rect.xMin < p.x) & static_cast<uint32_t>(p.x < rect.xMax) &
+                                        static_cast<uint32_t>(rect.zMin < p.z) & static_cast<uint32_t>(p.z < rect.zMax);
+                const uint32_t key = OrderKey(Order(p));
+                out[kept] = {key, static_cast<uint32_t>(i)};
+                bins[BinOf(key, b.binBase, b.binShift)] += inside;
+                kept += inside;
             }
-            counts[static_cast<size_t>(c)] = count;
+            b.keptCounts[s] = kept;
         }
     });
-
-    std::vector<int64_t> offsets(static_cast<size_t>(chunks), 0);
-    int64_t total = 0;
-    for (int64_t c = 0; c < chunks; ++c) {
-        offsets[static_cast<size_t>(c)] = total;
-        total += counts[static_cast<size_t>(c)];
-    }
-    kept.resize(static_cast<size_t>(total));
-    jobs::ParallelFor(0, chunks, 1, [&](int64_t begin, int64_t end) {
-        for (int64_t c = begin; c < end; ++c) {
-            const auto from = scratch.begin() + c * chunkSize;
-            std::copy(from, from + counts[static_cast<size_t>(c)], kept.begin() + offsets[static_cast<size_t>(c)]);
-        }
-    });
+    for (size_t s = 0; s < b.stretches; ++s) b.kept += b.keptCounts[s];
 }
 
-void SpriteSheetRenderer::Sort(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
-    // Least-significant-digit radix sort: stable, so equal orders stay in entity order, and the
-    // same for every thread count. Each pass: per-chunk histograms, offsets, scatter.
-    const auto n = static_cast<int64_t>(keys.size());
-    if (n < 2) return;
-    scratch.resize(keys.size());
-    // One chunk per thread: each pass is memory-bound, and fewer chunks mean fewer histograms.
-    const int64_t chunks = std::clamp<int64_t>(n / 16384, 1, jobs::ThreadCount());
-    const int64_t chunkSize = (n + chunks - 1) / chunks;
-    std::vector<std::array<uint32_t, kBuckets>> histograms(static_cast<size_t>(chunks));
+void SpriteSheetRenderer::SortAndFill(SortBuffers& buffers, std::span<const ecs::LocalToWorld> localToWorld,
+                                      std::span<const Sprite_Data> sprites, InstanceArrays& out) {
+    SortBuffers& b = buffers;
+    const size_t total = b.kept;
+    out.matrices.resize(total);
+    out.uvs.resize(total);
+    out.colors.resize(total);
+    out.materials.resize(total);
+    if (total == 0) return;
 
-    SortKey* from = keys.data();
-    SortKey* to = scratch.data();
-    for (int shift = 0; shift < 32; shift += kRadixBits) {
-        jobs::ParallelFor(0, chunks, 1, [&](int64_t begin, int64_t end) {
-            for (int64_t c = begin; c < end; ++c) {
-                auto& h = histograms[static_cast<size_t>(c)];
-                h.fill(0);
-                const int64_t last = std::min(n, (c + 1) * chunkSize);
-                for (int64_t i = c * chunkSize; i < last; ++i) ++h[(from[i].key >> shift) & (kBuckets - 1)];
-            }
-        });
-        // A digit every key shares moves nothing: skip the pass.
-        std::array<uint32_t, kBuckets> totals{};
-        for (const auto& h : histograms) {
-            for (int b = 0; b < kBuckets; ++b) totals[static_cast<size_t>(b)] += h[static_cast<size_t>(b)];
-        }
-        if (std::any_of(totals.begin(), totals.end(), [n](uint32_t t) { return t == static_cast<uint32_t>(n); })) {
-            continue;
-        }
-        uint32_t running = 0;
-        for (int b = 0; b < kBuckets; ++b) {
-            for (auto& h : histograms) {
-                const uint32_t count = h[static_cast<size_t>(b)];
-                h[static_cast<size_t>(b)] = running;
-                running += count;
-            }
-        }
-        jobs::ParallelFor(0, chunks, 1, [&](int64_t begin, int64_t end) {
-            for (int64_t c = begin; c < end; ++c) {
-                auto& h = histograms[static_cast<size_t>(c)];
-                const int64_t last = std::min(n, (c + 1) * chunkSize);
-                for (int64_t i = c * chunkSize; i < last; ++i) to[h[(from[i].key >> shift) & (kBuckets - 1)]++] = from[i];
-            }
-        });
-        std::swap(from, to);
+    const size_t parts = TaskCount(total, kMinPart);
+    if (parts > 1) {
+        ChooseParts(b, parts);
+        GroupByPart(b, parts);
+    } else {
+        b.partStart = {0, total};
     }
-    if (from != keys.data()) keys.swap(scratch);  // an odd number of passes ends in the scratch array
-}
 
-void SpriteSheetRenderer::Fill(std::span<const SortKey> sorted, std::span<const ecs::LocalToWorld> localToWorld,
-                               std::span<const Sprite_Data> sprites, InstanceArrays& out) {
-    const size_t n = sorted.size();
-    out.matrices.resize(n);
-    out.uvs.resize(n);
-    out.colors.resize(n);
-    out.materials.resize(n);
     const float scale = Scale;
-    jobs::ParallelFor(0, static_cast<int64_t>(n), kFillBatch, [&](int64_t begin, int64_t end) {
-        for (int64_t i = begin; i < end; ++i) {
-            const auto k = static_cast<size_t>(i);
-            // The sorted order reads the entities' arrays at random: ask for them a little ahead.
-            if (k + 8 < n) {
-                const uint32_t ahead = sorted[k + 8].index;
-                __builtin_prefetch(&localToWorld[ahead]);
-                __builtin_prefetch(&sprites[ahead]);
-                __builtin_prefetch(reinterpret_cast<const char*>(&sprites[ahead]) + 64);
+    jobs::ParallelFor(0, static_cast<int64_t>(parts), 1, [&](int64_t begin, int64_t end) {
+        for (auto t = static_cast<size_t>(begin); t < static_cast<size_t>(end); ++t) {
+            const size_t at = b.partStart[t];
+            const size_t count = b.partStart[t + 1] - at;
+            if (count == 0) continue;
+            // The part's sprites of every stretch, in stretch order: entity order.
+            std::array<std::pair<SortKey*, uint32_t>, kMaxTasks> pieces;
+            size_t pieceCount = 0;
+            for (size_t s = 0; s < b.stretches; ++s) {
+                SortKey* from = (parts > 1 ? b.back.data() : b.front.data()) + s * b.stretch;
+                uint32_t size = b.keptCounts[s];
+                if (parts > 1) {
+                    const uint32_t* counts = b.partCounts.data() + s * parts;
+                    for (size_t u = 0; u < t; ++u) from += counts[u];
+                    size = counts[t];
+                }
+                if (size > 0) pieces[pieceCount++] = {from, size};
             }
-            const uint32_t e = sorted[k].index;
-            const Sprite_Data& sprite = sprites[e];
-            out.matrices[k] = SpriteMatrix(localToWorld[e], sprite.scale * scale);
-            out.uvs[k] = sprite.uv;
-            out.colors[k] = sprite.color;
-            out.materials[k] = sprite.material;
+            SortKey* keys = pieces[0].first;
+            SortKey* scratch = b.third.data() + at;
+            if (pieceCount > 1) {
+                keys = b.third.data() + at;
+                scratch = (parts > 1 ? b.front.data() : b.back.data()) + at;
+                SortKey* to = keys;
+                for (size_t p = 0; p < pieceCount; ++p) to = std::copy_n(pieces[p].first, pieces[p].second, to);
+            }
+            FillSorted(RadixSort(keys, scratch, count), count, at, localToWorld, sprites, scale, out);
         }
     });
 }
@@ -202,9 +303,8 @@ MeshId SpriteSheetRenderer::QuadMesh(IRenderer& renderer) {
 void SpriteSheetRenderer::Prepare(const ViewRect& rect, std::span<const ecs::LocalToWorld> localToWorld,
                                   std::span<const Sprite_Data> sprites) {
     const auto count = std::min(localToWorld.size(), sprites.size());
-    Cull(localToWorld.first(count), rect, _kept, _scratch);
-    Sort(_kept, _scratch);
-    Fill(_kept, localToWorld, sprites, _instances);
+    Cull(localToWorld.first(count), rect, _sort);
+    SortAndFill(_sort, localToWorld, sprites, _instances);
 }
 
 int SpriteSheetRenderer::DrawPrepared(IRenderer& renderer, AtlasMaterial& material) {

@@ -41,19 +41,37 @@ public:
         size_t size() const { return matrices.size(); }
     };
 
+    // Working memory of the cull and sort, kept from frame to frame. The kept sprites of each
+    // stretch of entities are binned by key; bins are dealt out to parts of about equal size,
+    // and each part is sorted and filled on its own.
+    struct SortBuffers {
+        std::vector<SortKey> front, back, third;
+        std::vector<uint32_t> binCounts;   // per stretch, per bin
+        std::vector<uint32_t> totals;      // per bin, all stretches
+        std::vector<uint32_t> keptCounts;  // per stretch
+        std::vector<uint32_t> partCounts;  // per stretch, per part
+        std::vector<uint8_t> partOfBin;
+        std::vector<size_t> partStart;     // first place of each part in the output, and the end
+        size_t stretch = 0;                // entities per stretch
+        size_t stretches = 0;
+        size_t kept = 0;
+        uint32_t binBase = 0;  // the smallest key the view allows (sprites at height 0)
+        int binShift = 0;
+    };
     // Drawing pieces, each a function over the entities' arrays (one entry per entity).
     static float Yaw(const ecs::LocalToWorld& localToWorld);
     static float Order(const float3& position);
     static uint32_t OrderKey(float order);
     // Translation × rotation (90° about x, then −yaw about the vertical) × scale.
     static float4x4 SpriteMatrix(const ecs::LocalToWorld& localToWorld, const float3& scale);
-    // Keeps the entities strictly inside `rect`, in entity order.
-    static void Cull(std::span<const ecs::LocalToWorld> localToWorld, const ViewRect& rect, std::vector<SortKey>& kept,
-                     std::vector<SortKey>& scratch);
-    // Descending order; equal orders keep entity order.
-    static void Sort(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
-    static void Fill(std::span<const SortKey> sorted, std::span<const ecs::LocalToWorld> localToWorld,
-                     std::span<const Sprite_Data> sprites, InstanceArrays& out);
+    // Keeps the entities strictly inside `rect`, in entity order, with their keys; in parallel
+    // over stretches of entities.
+    static void Cull(std::span<const ecs::LocalToWorld> localToWorld, const ViewRect& rect, SortBuffers& buffers);
+    // Sorts what Cull kept into descending order (equal orders in entity order) and fills the
+    // instance arrays in that order, in parallel over parts of the output. The result does not
+    // depend on the thread count.
+    static void SortAndFill(SortBuffers& buffers, std::span<const ecs::LocalToWorld> localToWorld,
+                            std::span<const Sprite_Data> sprites, InstanceArrays& out);
     // One draw per slice of at most 1023; returns the number of draws.
     static int DrawSlices(IRenderer& renderer, MeshId mesh, TextureId texture, const std::string& shader,
                           const InstanceArrays& instances);
@@ -73,8 +91,7 @@ public:
     const InstanceArrays& LastInstances() const { return _instances; }
 
 private:
-    std::vector<SortKey> _kept;
-    std::vector<SortKey> _scratch;
+    SortBuffers _sort;
     InstanceArrays _instances;
     IRenderer* _meshRenderer = nullptr;
     MeshId _quad = 0;

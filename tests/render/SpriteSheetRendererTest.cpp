@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -105,6 +107,54 @@ TEST_F(SpriteSheetRendererTest, SortsIntoDescendingOrderKeepingEntityOrderOnTies
         const auto& colors = renderer.LastInstances().colors;
         ASSERT_EQ(colors.size(), expected.size());
         for (size_t i = 0; i < colors.size(); ++i) ASSERT_EQ(colors[i].r, expected[i].color.r) << i << " on " << threads;
+    }
+}
+
+// Enough sprites for several stretches and parts on every thread count, laid out to strain the
+// way the work is cut up: everything tied, a view far from the origin, sprites far above the
+// water, whole stretches out of view.
+TEST_F(SpriteSheetRendererTest, SortIsTheStableSortWhateverTheThreadsAndLayout) {
+    struct Case {
+        const char* name;
+        ViewRect view;
+        std::function<ecs::LocalToWorld(int i, std::mt19937& rng)> place;
+    };
+    std::uniform_real_distribution<float> unit(0, 1);
+    const Case cases[] = {
+        {"all tied", kView, [](int, std::mt19937&) { return At(1, 2); }},
+        {"far from the origin", {4900, 5100, 9950, 10050},
+         [&](int, std::mt19937& rng) { return At(4900 + 200 * unit(rng), 9950 + 100 * unit(rng)); }},
+        {"high above and below", kView,
+         [&](int i, std::mt19937& rng) {
+             const float y = i % 7 == 0 ? 1e6f * (unit(rng) - 0.5f) : 0.0f;
+             return At(200 * unit(rng) - 100, std::round(100 * unit(rng) - 50), y);
+         }},
+        {"first half out of view", kView,
+         [&](int i, std::mt19937& rng) { return At(i < 10000 ? 500.0f : 200 * unit(rng) - 100, 100 * unit(rng) - 50); }},
+        {"one school ahead of the rest", kView,
+         [&](int i, std::mt19937& rng) {
+             return i % 10 == 0 ? At(200 * unit(rng) - 100, 100 * unit(rng) - 50) : At(0, 30 + unit(rng));
+         }},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 rng(11);
+        Sprites sprites;
+        std::vector<RenderData> expected;
+        for (int i = 0; i < 20000; ++i) {
+            sprites.Add(c.place(i, rng));
+            const float3& p = sprites.positions.back().Position;
+            if (c.view.Contains(p.x, p.z)) expected.push_back({SpriteSheetRenderer::Order(p), {}, {}, sprites.data.back().color, 0});
+        }
+        std::stable_sort(expected.begin(), expected.end(), PositionComparer{});
+        for (int threads : {1, 2, 3, 7, 0}) {
+            jobs::SetThreadCount(threads);
+            renderer.Prepare(c.view, sprites.positions, sprites.data);
+            const auto& colors = renderer.LastInstances().colors;
+            ASSERT_EQ(colors.size(), expected.size()) << c.name;
+            for (size_t i = 0; i < colors.size(); ++i) {
+                ASSERT_EQ(colors[i].r, expected[i].color.r) << c.name << ", place " << i << " on " << threads;
+            }
+        }
     }
 }
 
