@@ -17,13 +17,13 @@ using ecs::LocalToWorld;
 
 constexpr int kRadixBits = 11;
 constexpr uint32_t kRadixBuckets = 1u << kRadixBits;
-// Fixed block size: the split of the sort over blocks never depends on the thread count.
+// Largest block of the sort.
 constexpr int64_t kSortBlock = 1 << 15;
 constexpr int64_t kMergeBatch = 64;
 // Sorted entries per block when finding where cells start.
 constexpr int64_t kRunBlock = 1 << 14;
 // How many sorted entries ahead the merge fetches.
-constexpr int64_t kMergeAhead = 24;
+constexpr int64_t kMergeAhead = 64;
 
 inline float DistanceSq(const float3& a, const float3& b) {
     const float3 d = a - b;
@@ -40,30 +40,34 @@ inline float FastFloor(float v) {
 
 
 // Stable LSD radix sort of (key << 32 | index) on the key bits that vary. Stable, so equal keys keep
-// ascending indices; blocks are fixed, so the result never depends on the thread count.
-void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, uint32_t minKey, uint32_t maxKey) {
+// ascending indices, which makes the result the same however the work is split into blocks.
+void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, std::vector<uint32_t>& hist, uint32_t minKey,
+              uint32_t maxKey) {
     const int64_t n = static_cast<int64_t>(keys.size());
     const uint32_t range = maxKey - minKey;
     int bits = 0;
     while (bits < 32 && (range >> bits) != 0) ++bits;
     if (n < 2 || bits == 0) return;
     scratch.resize(keys.size());
-    const int64_t blocks = (n + kSortBlock - 1) / kSortBlock;
-    std::vector<uint32_t> hist(static_cast<size_t>(blocks) * kRadixBuckets);
+    // Blocks of at least 4096 keys, at most 64 of them: small sets still spread over the pool.
+    const int64_t block = std::clamp<int64_t>((n + 63) / 64, 4096, kSortBlock);
+    const int64_t blocks = (n + block - 1) / block;
+    hist.resize(static_cast<size_t>(blocks) * kRadixBuckets);
     uint64_t* src = keys.data();
     uint64_t* dst = scratch.data();
     for (int shift = 0; shift < bits; shift += kRadixBits) {
         auto digit = [=](uint64_t v) { return ((static_cast<uint32_t>(v >> 32) - minKey) >> shift) & (kRadixBuckets - 1); };
+        const uint32_t digits = std::min<uint32_t>(kRadixBuckets, 1u << std::min(kRadixBits, bits - shift));
         jobs::ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
             for (int64_t b = b0; b < b1; ++b) {
                 uint32_t* h = hist.data() + b * kRadixBuckets;
-                std::fill(h, h + kRadixBuckets, 0u);
-                const int64_t end = std::min(n, (b + 1) * kSortBlock);
-                for (int64_t i = b * kSortBlock; i < end; ++i) ++h[digit(src[i])];
+                std::fill(h, h + digits, 0u);
+                const int64_t end = std::min(n, (b + 1) * block);
+                for (int64_t i = b * block; i < end; ++i) ++h[digit(src[i])];
             }
         });
         uint32_t running = 0;
-        for (uint32_t d = 0; d < kRadixBuckets; ++d) {
+        for (uint32_t d = 0; d < digits; ++d) {
             for (int64_t b = 0; b < blocks; ++b) {
                 uint32_t& h = hist[static_cast<size_t>(b * kRadixBuckets + d)];
                 const uint32_t c = h;
@@ -74,8 +78,8 @@ void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, uint3
         jobs::ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
             for (int64_t b = b0; b < b1; ++b) {
                 uint32_t* h = hist.data() + b * kRadixBuckets;
-                const int64_t end = std::min(n, (b + 1) * kSortBlock);
-                for (int64_t i = b * kSortBlock; i < end; ++i) dst[h[digit(src[i])]++] = src[i];
+                const int64_t end = std::min(n, (b + 1) * block);
+                for (int64_t i = b * block; i < end; ++i) dst[h[digit(src[i])]++] = src[i];
             }
         });
         std::swap(src, dst);
@@ -87,7 +91,7 @@ void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, uint3
 
 size_t CellsData::Bytes() const {
     return poses.capacity() * sizeof(BoidPose) +
-           (sortedKeys.capacity() + scratch.capacity()) * sizeof(uint64_t) + (cellOfBoid.capacity() + cellStart.capacity()) * sizeof(int32_t) +
+           (sortedKeys.capacity() + scratch.capacity()) * sizeof(uint64_t) + histogram.capacity() * sizeof(uint32_t) + (cellOfBoid.capacity() + cellStart.capacity()) * sizeof(int32_t) +
            cells.capacity() * sizeof(BoidCell) + (targetsPositions.capacity() + obstaclesPositions.capacity()) * sizeof(float3);
 }
 
@@ -173,7 +177,7 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
     });
     const uint32_t minKey = *std::min_element(chunkMin.begin(), chunkMin.end());
     const uint32_t maxKey = *std::max_element(chunkMax.begin(), chunkMax.end());
-    SortKeys(data.sortedKeys, data.scratch, minKey, maxKey);
+    SortKeys(data.sortedKeys, data.scratch, data.histogram, minKey, maxKey);
 
     // Cells are the runs of equal keys; number them in key order.
     const int64_t blocks = (n + kRunBlock - 1) / kRunBlock;
@@ -321,20 +325,27 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
     });
 
     // Events on the main thread, now that the steering is done.
-    for (const BoidKilled& k : died.Drain()) KilledBoidTypeAt.Raise(k.group, k.type, k.pos);
-    if (!maxBoids.Empty()) {
+    // Only raised when someone listens; without listeners the records are simply dropped.
+    if (KilledBoidTypeAt.HasHandlers()) {
+        for (const BoidKilled& k : died.Drain()) KilledBoidTypeAt.Raise(k.group, k.type, k.pos);
+    }
+    if (MaxBoidsForPosition.HasHandlers() && !maxBoids.Empty()) {
+        // The record dequeued first among the strictly closest below the limit: the smallest distance,
+        // ties to the smallest sort key, which is the order the records would be dequeued in.
         const float limit = s.avoidDistanceObstacles * s.avoidDistanceObstacles;
         const MaxBoids* kept = nullptr;
         float keptSq = 0;
-        const std::vector<MaxBoids> all = maxBoids.Drain();
-        for (const MaxBoids& m : all) {
+        int64_t keptKey = 0;
+        maxBoids.ForEachUnordered([&](int64_t key, const MaxBoids& m) {
             const float d = DistanceSq(m.pos, m.opos);
-            if (d < limit && (!kept || d < keptSq)) {
+            if (d < limit && (!kept || d < keptSq || (d == keptSq && key < keptKey))) {
                 kept = &m;
                 keptSq = d;
+                keptKey = key;
             }
-        }
+        });
         if (kept) MaxBoidsForPosition.Raise(kept->num, kept->pos, kept->opos);
+        maxBoids.Clear();
     }
 
     _obstacleCheck += 1;

@@ -37,6 +37,7 @@ struct CellsData {
     std::vector<BoidPose> poses;        // per boid, at the start of the update
     std::vector<uint64_t> sortedKeys;   // (cell key, index), ascending
     std::vector<uint64_t> scratch;
+    std::vector<uint32_t> histogram;    // the sort's digit counts per block
     std::vector<int32_t> cellStart;     // per cell: its first entry in sortedKeys, then one past the end
     std::vector<int32_t> cellOfBoid;    // per boid: index into cells
     std::vector<BoidCell> cells;

@@ -33,6 +33,19 @@ public:
         return true;
     }
 
+    // Every record with its sort key, in no fixed order (for a reduction whose result does not depend
+    // on the order, such as a minimum with the key breaking ties). Main thread.
+    template <typename F>
+    void ForEachUnordered(F&& f) const {
+        for (const auto& lane : _lanes) {
+            for (const Item& item : lane) f(item.key, item.value);
+        }
+    }
+
+    void Clear() {
+        for (auto& lane : _lanes) lane.clear();
+    }
+
     // All records in sort-key order; the queue is empty afterwards.
     std::vector<T> Drain() {
         std::vector<Item> all;

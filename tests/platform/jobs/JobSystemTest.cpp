@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/jobs/ParallelQueue.h"
@@ -47,6 +49,18 @@ TEST_P(JobSystemTest, ThreadIndexStaysInsideThePool) {
         if (t < 0 || t >= ThreadCount()) ++bad;
     });
     EXPECT_EQ(bad.load(), 0);
+}
+
+// Jobs back to back reach spinning workers; a job after a pause must wake sleeping ones.
+TEST_P(JobSystemTest, JobsAfterSpinsAndAfterSleepsAllRun) {
+    for (const int pauseMs : {0, 0, 0, 5, 0, 5}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        std::atomic<int64_t> sum{0};
+        ParallelFor(0, 640, 8, [&](int64_t b, int64_t e) {
+            for (int64_t i = b; i < e; ++i) sum += i;
+        });
+        ASSERT_EQ(sum.load(), 639 * 640 / 2) << pauseMs;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, JobSystemTest, ::testing::Values(1, 2, 8));
