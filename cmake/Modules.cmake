@@ -56,7 +56,7 @@ function(shoal_module_tests name)
   target_include_directories(shoal_${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(shoal_${name}_tests PRIVATE shoal_game GTest::gtest GTest::gmock GTest::gtest_main)
   shoal_warnings(shoal_${name}_tests)
-  gtest_discover_tests(shoal_${name}_tests PROPERTIES LABELS ${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(shoal_${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()
 
 # Window tests: the SDL backend under Xvfb or the offscreen driver. Mesa unloads its drivers with
@@ -70,8 +70,8 @@ function(shoal_sdl_tests)
   target_include_directories(shoal_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(shoal_window_tests PRIVATE shoal_game shoal_platform_sdl GTest::gtest GTest::gmock GTest::gtest_main)
   shoal_warnings(shoal_window_tests)
-  gtest_discover_tests(shoal_window_tests PROPERTIES LABELS window DISCOVERY_TIMEOUT 60
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(shoal_window_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endfunction()
 
 function(shoal_benchmarks)
