@@ -17,23 +17,31 @@ using SortBuffers = SpriteSheetRenderer::SortBuffers;
 
 constexpr size_t kMinStretch = 2048;  // entities per cull task, at least
 constexpr size_t kMinPart = 2048;     // sprites per sort-and-fill task, at least
-constexpr size_t kMaxTasks = 64;      // parts are numbered in a byte
-constexpr int kBinBits = 12;
-constexpr uint32_t kBins = 1u << kBinBits;
+constexpr size_t kMaxTasks = 64;
+constexpr size_t kPartsPerThread = 4;      // parts are numbered in a byte
+constexpr uint32_t kBins = 2048;
 constexpr int kMaxDigitBits = 11;
-constexpr int kMaxPasses = 3;  // 3 × 11 bits cover the 32-bit key
+constexpr int kMaxPasses = (32 + kMaxDigitBits - 1) / kMaxDigitBits;
 
-size_t TaskCount(size_t items, size_t minItems) {
+size_t TaskCount(size_t items, size_t minItems, size_t perThread) {
     const size_t threads = static_cast<size_t>(std::max(1, jobs::ThreadCount()));
-    return std::clamp<size_t>(items / minItems, 1, std::min(threads, kMaxTasks));
+    return std::clamp<size_t>(items / minItems, 1, std::min(threads * perThread, kMaxTasks));
 }
 
-// Bins split the keys the view can give into equal stretches of key values; keys beyond the
-// last (sprites far above or below the water) share the last bin. Monotonic in the key, so a
-// bin's keys all sort after the previous bin's.
-uint32_t BinOf(uint32_t key, uint32_t base, int shift) {
-    const uint32_t above = key > base ? key - base : 0;
-    return std::min(above >> shift, kBins - 1);
+float OrderOfKey(uint32_t key) {
+    const uint32_t ascending = ~key;
+    return std::bit_cast<float>((ascending & 0x80000000u) ? ascending ^ 0x80000000u : ~ascending);
+}
+
+// The bin of a sprite with this key and order: monotonic in the key, so a bin's keys all sort
+// after the previous bin's. The orders past either end of the view, and any NaN, go by their key.
+uint32_t BinOf(uint32_t key, float order, const SortBuffers& b) {
+    constexpr float kLast = static_cast<float>(kBins - 1);
+    float t = (b.nearOrder - order) * b.binsPerOrder;
+    t = t > 0.0f ? t : 0.0f;
+    t = t < kLast ? t : kLast;
+    const uint32_t bin = static_cast<uint32_t>(t);
+    return key <= b.nearKey ? 0 : key >= b.farKey ? kBins - 1 : bin;
 }
 
 // Least-significant-digit radix sort of `keys` by key, using `scratch`, on just the bits in
@@ -114,8 +122,10 @@ void ChooseParts(SortBuffers& b, size_t parts) {
     b.partOfBin.resize(kBins);
     b.partStart.assign(parts + 1, 0);
     size_t before = 0;
+    size_t part = 0;
     for (uint32_t bin = 0; bin < kBins; ++bin) {
-        const size_t part = std::min(parts - 1, before * parts / b.kept);
+        // The part where the sprites before this bin end: floor(before × parts / kept), without a division per bin.
+        while (part + 1 < parts && before * parts >= (part + 1) * b.kept) ++part;
         b.partOfBin[bin] = static_cast<uint8_t>(part);
         before += b.totals[bin];
         b.partStart[part + 1] += b.totals[bin];
@@ -142,7 +152,7 @@ void GroupByPart(SortBuffers& b, size_t parts) {
             SortKey* to = b.back.data() + s * b.stretch;
             for (uint32_t i = 0; i < b.keptCounts[s]; ++i) {
                 const SortKey k = from[i];
-                to[next[b.partOfBin[BinOf(k.key, b.binBase, b.binShift)]]++] = k;
+                to[next[b.partOfBin[BinOf(k.key, OrderOfKey(k.key), b)]]++] = k;
             }
         }
     });
@@ -189,15 +199,17 @@ void SpriteSheetRenderer::Cull(std::span<const ecs::LocalToWorld> localToWorld, 
     b.front.resize(n);
     b.back.resize(n);
     b.third.resize(n);
-    b.stretches = TaskCount(n, kMinStretch);
+    b.stretches = TaskCount(n, kMinStretch, 1);
     b.stretch = (n + b.stretches - 1) / b.stretches;
     b.binCounts.resize(b.stretches * kBins);
     b.keptCounts.resize(b.stretches);
     // Sprites in view at height 0 have keys from the nearest edge's to the farthest edge's.
-    b.binBase = OrderKey(-(0.5f * rect.zMin));
-    const uint32_t last = OrderKey(-(0.5f * rect.zMax));
-    const uint32_t span = last > b.binBase ? last - b.binBase : 0;
-    b.binShift = std::max(0, static_cast<int>(std::bit_width(span)) - kBinBits);
+    b.nearOrder = -(0.5f * rect.zMin);
+    const float farOrder = -(0.5f * rect.zMax);
+    b.nearKey = OrderKey(b.nearOrder);
+    b.farKey = OrderKey(farOrder);
+    const float perOrder = static_cast<float>(kBins) / (b.nearOrder - farOrder);
+    b.binsPerOrder = std::isfinite(perOrder) && perOrder > 0 ? perOrder : 0.0f;
 
     jobs::ParallelFor(0, static_cast<int64_t>(b.stretches), 1, [&](int64_t begin, int64_t end) {
         for (auto s = static_cast<size_t>(begin); s < static_cast<size_t>(end); ++s) {
@@ -212,9 +224,10 @@ void SpriteSheetRenderer::Cull(std::span<const ecs::LocalToWorld> localToWorld, 
                 // Branch-free: a sprite's side of the border is as unpredictable as its order's sign.
                 const uint32_t inside = static_cast<uint32_t>(rect.xMin < p.x) & static_cast<uint32_t>(p.x < rect.xMax) &
                                         static_cast<uint32_t>(rect.zMin < p.z) & static_cast<uint32_t>(p.z < rect.zMax);
-                const uint32_t key = OrderKey(Order(p));
+                const float order = Order(p);
+                const uint32_t key = OrderKey(order);
                 out[kept] = {key, static_cast<uint32_t>(i)};
-                bins[BinOf(key, b.binBase, b.binShift)] += inside;
+                bins[BinOf(key, order, b)] += inside;
                 kept += inside;
             }
             b.keptCounts[s] = kept;
@@ -233,7 +246,7 @@ void SpriteSheetRenderer::SortAndFill(SortBuffers& buffers, std::span<const ecs:
     out.materials.resize(total);
     if (total == 0) return;
 
-    const size_t parts = TaskCount(total, kMinPart);
+    const size_t parts = TaskCount(total, kMinPart, kPartsPerThread);
     if (parts > 1) {
         ChooseParts(b, parts);
         GroupByPart(b, parts);

@@ -55,8 +55,10 @@ public:
         size_t stretch = 0;                // entities per stretch
         size_t stretches = 0;
         size_t kept = 0;
-        uint32_t binBase = 0;  // the smallest key the view allows (sprites at height 0)
-        int binShift = 0;
+        // Bins split the orders of sprites in view at height 0 evenly; orders beyond share the
+        // first or the last bin.
+        uint32_t nearKey = 0, farKey = 0;
+        float nearOrder = 0, binsPerOrder = 0;
     };
     // Drawing pieces, each a function over the entities' arrays (one entry per entity).
     static float Yaw(const ecs::LocalToWorld& localToWorld);
