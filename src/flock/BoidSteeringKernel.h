@@ -301,7 +301,11 @@ int SteerRows(ecs::LocalToWorld* transforms, const BoidGroup* groups, const int3
         {
             const V h = Abs(P.y - V::Set(p.terrainY));
             const V near = Ge(V::Set(p.distanceToAvoidTerrain), h);
-            if (Bits(near)) {
+            // A weight of +0 with a positive distance gives +0 whatever the cube: skip the division.
+            uint32_t weightBits = 0;
+            __builtin_memcpy(&weightBits, &p.avoidTerrainWeight, sizeof weightBits);
+            const bool off = weightBits == 0 && p.distanceToAvoidTerrain > 0.0f;
+            if (!off && Bits(near)) {
                 const V q = h / V::Set(p.distanceToAvoidTerrain);
                 ground.y = And(near, V::Set(p.avoidTerrainWeight) * CubeOfOneMinus(q));
             }

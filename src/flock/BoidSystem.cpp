@@ -49,8 +49,8 @@ void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, std::
     while (bits < 32 && (range >> bits) != 0) ++bits;
     if (n < 2 || bits == 0) return;
     scratch.resize(keys.size());
-    // Blocks of at least 4096 keys, at most 64 of them: small sets still spread over the pool.
-    const int64_t block = std::clamp<int64_t>((n + 63) / 64, 4096, kSortBlock);
+    // Blocks of 4096 to 32768 keys: small sets still spread over the pool.
+    const int64_t block = std::clamp<int64_t>((n + 15) / 16, 4096, kSortBlock);
     const int64_t blocks = (n + block - 1) / block;
     hist.resize(static_cast<size_t>(blocks) * kRadixBuckets);
     uint64_t* src = keys.data();
@@ -66,13 +66,25 @@ void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, std::
                 for (int64_t i = b * block; i < end; ++i) ++h[digit(src[i])];
             }
         });
+        // Each block's first slot per digit: digits in order, blocks in order within a digit. Two
+        // sweeps along the rows of the table rather than one down its columns.
+        uint32_t total[kRadixBuckets] = {};
+        for (int64_t b = 0; b < blocks; ++b) {
+            const uint32_t* h = hist.data() + b * kRadixBuckets;
+            for (uint32_t d = 0; d < digits; ++d) total[d] += h[d];
+        }
         uint32_t running = 0;
         for (uint32_t d = 0; d < digits; ++d) {
-            for (int64_t b = 0; b < blocks; ++b) {
-                uint32_t& h = hist[static_cast<size_t>(b * kRadixBuckets + d)];
-                const uint32_t c = h;
-                h = running;
-                running += c;
+            const uint32_t c = total[d];
+            total[d] = running;
+            running += c;
+        }
+        for (int64_t b = 0; b < blocks; ++b) {
+            uint32_t* h = hist.data() + b * kRadixBuckets;
+            for (uint32_t d = 0; d < digits; ++d) {
+                const uint32_t c = h[d];
+                h[d] = total[d];
+                total[d] += c;
             }
         }
         jobs::ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
@@ -261,13 +273,20 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
                 cell.obstacle = best;
                 cell.obstacleSqDistance = bestSq;
             }
+            // Sums in locals: the stores to cellOfBoid could otherwise alias the cell's count.
+            int32_t count = 1;
+            float3 sumHeading = cell.sumHeading;
+            float3 sumPosition = cell.sumPosition;
             for (int64_t j = begin + 1; j < end; ++j) {
                 const auto i = static_cast<uint32_t>(sorted[j]);
                 cellOfBoid[i] = static_cast<int32_t>(c);
-                cell.count += 1;
-                cell.sumHeading += poses[i].heading;
-                cell.sumPosition += poses[i].position;
+                count += 1;
+                sumHeading += poses[i].heading;
+                sumPosition += poses[i].position;
             }
+            cell.count = count;
+            cell.sumHeading = sumHeading;
+            cell.sumPosition = sumPosition;
         }
     });
 

@@ -156,9 +156,8 @@ SteerParams Params() {
                        60.0f, 1.0f,  100.0f, 20.0f, 6.0f,  0.0f, 20.0f, 10.0f, 1};
 }
 
-void ExpectMatchesReference(detail::SteerRowsFn steer) {
+void ExpectMatchesReference(detail::SteerRowsFn steer, const SteerParams& p) {
     const Scene scene = MakeScene();
-    const SteerParams p = Params();
     std::vector<LocalToWorld> moved = scene.transforms;
     const auto count = static_cast<int>(moved.size());
     std::vector<uint32_t> events(moved.size());
@@ -183,11 +182,22 @@ void ExpectMatchesReference(detail::SteerRowsFn steer) {
     EXPECT_GT(eventCount, 0);
 }
 
-TEST(BoidSteering, FourWideKernelMatchesTheRulesBitForBit) { ExpectMatchesReference(&detail::SteerRowsSse2); }
+// The tuned values, and the shipped ones' ground push switched off (the kernels skip that term then).
+std::vector<SteerParams> ParamSets() {
+    SteerParams noGround = Params();
+    noGround.avoidTerrainWeight = 0;
+    SteerParams negativeZero = Params();
+    negativeZero.avoidTerrainWeight = -0.0f;
+    return {Params(), noGround, negativeZero};
+}
+
+TEST(BoidSteering, FourWideKernelMatchesTheRulesBitForBit) {
+    for (const SteerParams& p : ParamSets()) ExpectMatchesReference(&detail::SteerRowsSse2, p);
+}
 
 TEST(BoidSteering, EightWideKernelMatchesTheRulesBitForBit) {
     if (!detail::CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-    ExpectMatchesReference(&detail::SteerRowsAvx2);
+    for (const SteerParams& p : ParamSets()) ExpectMatchesReference(&detail::SteerRowsAvx2, p);
 }
 
 // The vector hash must give CellKey's key for every input, the awkward ones included.
