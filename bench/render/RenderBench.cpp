@@ -94,7 +94,7 @@ void BM_CullSortFill(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : {10'000, 100'000, 1'000'000}) {
-        for (int64_t threads : {1, 2, 4, 8, 0}) b->Args({n, threads});
+        for (int64_t threads : {1, 2, 0}) b->Args({n, threads});
     }
     b->ArgNames({"sprites", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
