@@ -17,8 +17,8 @@ using SortBuffers = SpriteSheetRenderer::SortBuffers;
 
 constexpr size_t kMinStretch = 2048;  // entities per cull task, at least
 constexpr size_t kMinPart = 2048;     // sprites per sort-and-fill task, at least
-constexpr size_t kMaxTasks = 64;
-constexpr size_t kPartsPerThread = 4;      // parts are numbered in a byte
+constexpr size_t kMaxTasks = 64;  // parts are numbered in a byte
+constexpr size_t kPartsPerThread = 4;  // so a held-up thread leaves its share to the others
 constexpr uint32_t kBins = 2048;
 constexpr int kMaxDigitBits = 11;
 constexpr int kMaxPasses = (32 + kMaxDigitBits - 1) / kMaxDigitBits;
