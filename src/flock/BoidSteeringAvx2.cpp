@@ -100,7 +100,7 @@ inline void Untranspose4x8(const V8 in[4], float* const rows[8]) {
 inline __m256i Ints(V8 v) { return _mm256_castps_si256(v.v); }
 
 // Eight rows: the transforms, groups and cells are read four values at a time and transposed.
-inline void LoadLanes(const ecs::LocalToWorld* transforms, const BoidGroup* groups, const int32_t* cellOf, const SteerCells& sc,
+__attribute__((always_inline)) inline void LoadLanes(const ecs::LocalToWorld* transforms, const BoidGroup* groups, const int32_t* cellOf, const SteerCells& sc,
                       int32_t obstacleCheck, float R2s, Lanes<V8>& out) {
     const float* rows[8];
     V8 v[4];

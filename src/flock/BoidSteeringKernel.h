@@ -198,7 +198,12 @@ int SteerRows(ecs::LocalToWorld* transforms, const BoidGroup* groups, const int3
         // The last block repeats its last row in the missing lanes; those lanes are not written back.
         const int lanes = count - r0 < W ? count - r0 : W;
         // Cells are in key order, not row order: fetch those of the rows after next while these are steered.
-        for (int k = 2 * W; k < 3 * W && r0 + k < count; ++k) __builtin_prefetch(sc.cells + cellOf[r0 + k]);
+        for (int k = 2 * W; k < 3 * W && r0 + k < count; ++k) {
+            // A cell can straddle two cache lines: ask for both ends.
+            const auto* cell = reinterpret_cast<const char*>(sc.cells + cellOf[r0 + k]);
+            __builtin_prefetch(cell);
+            __builtin_prefetch(cell + sizeof(BoidCell) - 1);
+        }
         // The rows stream from memory; ask for them well ahead (the gathers do not wake the prefetcher).
         if (r0 + 5 * W <= count) {
             const char* ahead = reinterpret_cast<const char*>(transforms + r0 + 4 * W);
@@ -345,6 +350,12 @@ void HashRows(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int 
         alignas(32) float xs[W], zs[W], kinds[W];
         alignas(32) int32_t cellKeys[W];
         const int lanes = count - r0 < W ? count - r0 : W;
+        if (r0 + 5 * W <= count) {
+            const char* ahead = reinterpret_cast<const char*>(transforms + r0 + 4 * W);
+            for (int b = 0; b < W * static_cast<int>(sizeof(ecs::LocalToWorld)); b += 64) __builtin_prefetch(ahead + b);
+            const char* aheadGroups = reinterpret_cast<const char*>(groups + r0 + 4 * W);
+            for (int b = 0; b < W * static_cast<int>(sizeof(BoidGroup)); b += 64) __builtin_prefetch(aheadGroups + b);
+        }
         for (int k = 0; k < W; ++k) {
             const int r = r0 + k < count ? r0 + k : count - 1;
             const ecs::LocalToWorld& l = transforms[r];

@@ -234,7 +234,10 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
             const int64_t begin = cellStart[c];
             const int64_t end = cellStart[c + 1];
             for (int64_t j = begin + kMergeAhead; j < std::min(last, end + kMergeAhead); ++j) {
-                __builtin_prefetch(poses + static_cast<uint32_t>(sorted[j]));
+                // A pose can straddle two cache lines: ask for both ends.
+                const auto* pose = reinterpret_cast<const char*>(poses + static_cast<uint32_t>(sorted[j]));
+                __builtin_prefetch(pose);
+                __builtin_prefetch(pose + sizeof(BoidPose) - 1);
                 __builtin_prefetch(cellOfBoid + static_cast<uint32_t>(sorted[j]), 1);
             }
             const auto f = static_cast<uint32_t>(sorted[begin]);
