@@ -53,7 +53,6 @@ bool HasDisplay() {
 }
 
 int RunGame(const LaunchOptions& options) {
-    GameApp app(options);
 #ifdef SHOAL_HAS_WINDOW
     if (!options.headless && (HasDisplay() || !options.screenshot.empty())) {
         SdlBackendOptions windowOptions;
@@ -64,6 +63,7 @@ int RunGame(const LaunchOptions& options) {
         }
         SdlBackend window(windowOptions);
         if (window.Ok()) {
+            GameApp app(options);
             // The last frame of the run is captured.
             if (!options.screenshot.empty() && options.frames > 0) {
                 Engine::Hooks().triggers = [&window, &options] {
@@ -75,8 +75,14 @@ int RunGame(const LaunchOptions& options) {
         Log::Warning("[game] no window could be opened; running headless");
     }
 #endif
+    // Without a window the run is a demonstration: ten seconds of game time unless told otherwise.
+    LaunchOptions headlessOptions = options;
+    if (headlessOptions.frames < 0) headlessOptions.frames = 600;
+    GameApp app(headlessOptions);
     HeadlessBackend headless;
-    return app.Run(headless);
+    const int code = app.Run(headless);
+    std::cout << app.Summary() << '\n';
+    return code;
 }
 
 int RunEval(const LaunchOptions& options) {

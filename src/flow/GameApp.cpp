@@ -10,6 +10,7 @@
 #include "flow/GameFrame.h"
 #include "flow/GameScene.h"
 #include "flow/PlayerData.h"
+#include "flow/SeaPreview.h"
 #include "flow/SplashUI.h"
 #include "flow/StartScene.h"
 #include "platform/Backend.h"
@@ -97,7 +98,7 @@ int GameApp::Run(IBackend& backend) {
     limits.maxFrames = _options.frames;
     limits.everyFrameDrawn = !_options.screenshot.empty();
     const int code = Engine::Run(backend, limits);
-    WriteSummary(Time::FrameCount());
+    MakeSummary(Time::FrameCount());
     // The scene goes before the services it uses, and before static registries end at exit.
     Engine::Reset();
     Scheduler::Reset();
@@ -107,8 +108,7 @@ int GameApp::Run(IBackend& backend) {
     return code;
 }
 
-void GameApp::WriteSummary(int64_t frames) const {
-    if (_options.summaryFile.empty()) return;
+void GameApp::MakeSummary(int64_t frames) {
     nlohmann::json summary;
     summary["frames"] = frames;
     summary["scene"] = SceneManager::ActiveScene();
@@ -140,13 +140,17 @@ void GameApp::WriteSummary(int64_t frames) const {
         persistent["OpenSysTime"] = PlayerPrefs::GetString(PrefKeys::OpenSysTime);
     }
     summary["persistent"] = persistent;
+    if (SeaPreview* sea = SeaPreview::Current()) summary["fish_eaten_in_the_sea"] = sea->eaten();
+    _summary = summary.dump();
 
+    if (_options.summaryFile.empty()) return;
     std::ofstream out(_options.summaryFile);
     if (!out) {
         Log::Warning(fmt::format("[game] cannot write summary {}", _options.summaryFile));
         return;
     }
     out << summary.dump(2) << '\n';
+    if (!out) Log::Warning(fmt::format("[game] cannot write summary {}", _options.summaryFile));
 }
 
 }  // namespace shoal

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "flow/LaunchOptions.h"
 
@@ -22,6 +23,8 @@ public:
     GameApp& operator=(const GameApp&) = delete;
 
     int Run(IBackend& backend);
+    // What the run did, as JSON: frames, scenes, driver states, the player's state (after Run).
+    const std::string& Summary() const { return _summary; }
 
     const std::filesystem::path& PlayerDataDirectory() const { return _dataDir; }
     RemoteConfig& Remote() { return *_remoteConfig; }
@@ -32,7 +35,7 @@ private:
     void StartServices();
     void RegisterScenes();
     void InstallFrameHooks(IBackend& backend);
-    void WriteSummary(int64_t frames) const;
+    void MakeSummary(int64_t frames);
     void StopServices();
 
     LaunchOptions _options;
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<SqlitePreferences> _prefs;
     std::unique_ptr<FileRemoteValues> _remoteValues;
     std::unique_ptr<RemoteConfig> _remoteConfig;
+    std::string _summary;
 };
 
 }  // namespace shoal
