@@ -24,6 +24,8 @@ public:
         pointer.clear();
         for (NavKey k : nav) Input::PressNav(k);
         nav.clear();
+        if (back) Input::PressBack();
+        back = false;
         return true;
     }
     IRenderer& Renderer() override { return renderer; }
@@ -33,6 +35,7 @@ public:
     RecordingRenderer renderer;
     std::vector<PointerEvent> pointer;
     std::vector<NavKey> nav;
+    bool back = false;
 };
 
 namespace {
@@ -170,6 +173,8 @@ void UiTestHarness::Drag(float2 from, float2 to, int frames) {
 }
 
 void UiTestHarness::PressNav(NavKey key) { _backend->nav.push_back(key); }
+
+void UiTestHarness::PressBack() { _backend->back = true; }
 void UiTestHarness::QueuePointer(const PointerEvent& event) { _backend->pointer.push_back(event); }
 
 }  // namespace shoal

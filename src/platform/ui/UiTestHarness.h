@@ -58,6 +58,8 @@ public:
     void Drag(float2 from, float2 to, int frames = 6);
     // A navigation key for the next frame.
     void PressNav(NavKey key);
+    // The back key (Escape) in the next frame.
+    void PressBack();
     // Pointer events delivered in the next frame.
     void QueuePointer(const PointerEvent& event);
 

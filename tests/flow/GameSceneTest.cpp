@@ -1,0 +1,78 @@
+#include "flow/GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include "flow/GameFrame.h"
+#include "flow/SeaPreview.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/prefs/InMemoryPreferences.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTestHarness.h"
+#include "render/Atlas.h"
+#include "support/GameTestSupport.h"
+
+namespace shoal {
+namespace {
+
+// The game scene driven as a player would: the menu's button starts a level, the stick steers.
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetGame();
+        Tweens::Reset();
+        UiSystem::Reset();
+        Atlas::ResetInstance();
+        PlayerPrefs::Install(&prefs);
+        GameOptions::Init();
+        Engine::Hooks().simulation = [](float dt) { SimulateScene(dt); };
+        Engine::Hooks().tweens = [](float dt, float unscaledDt) { UpdateUiMotion(dt, unscaledDt); };
+        Engine::Hooks().draw = [](IRenderer& renderer) { DrawScene(renderer); };
+        BuildGameScene({600, 7});
+    }
+    void TearDown() override {
+        World::Reset();
+        PlayerPrefs::Install(nullptr);
+    }
+    InMemoryPreferences prefs;
+    UiTestHarness ui;
+};
+
+TEST_F(GameSceneTest, MenuUntilStartThenTheSteeredSharkEatsAndEscapeReturns) {
+    ui.Step(2);
+    EXPECT_EQ(GameBase::State(), DriverState::Menu);
+    EXPECT_TRUE(ui.Visible("UI/Menu"));
+    EXPECT_EQ(ui.Text("UI/Menu/Title"), "菜单");
+    ui.Step(120);
+    EXPECT_EQ(GameOptions::LevelFishes, 0);  // at the menu the shark only cruises
+
+    ASSERT_TRUE(ui.Press("UI/Menu/Start"));
+    ui.Step(1);
+    EXPECT_EQ(GameBase::State(), DriverState::Playing);
+    EXPECT_FALSE(GameBase::Pause);
+    EXPECT_FALSE(ui.Visible("UI/Menu"));
+    EXPECT_TRUE(Input::TouchControlsEnabled());
+
+    // Circle through the school: the shark eats, and every fish reaches the driver.
+    const bool ate = ui.StepUntil(
+        [] {
+            const float t = static_cast<float>(Time::TimeSinceStart());
+            Input::SetStick(float2(std::sin(t * 0.8f), std::cos(t * 0.8f)));
+            return GameOptions::LevelFishes >= 5;
+        },
+        1800);
+    EXPECT_TRUE(ate);
+    EXPECT_EQ(GameOptions::LevelScore, GameOptions::LevelFishes);
+    EXPECT_GT(ui.renderer().InstancedDrawCount(), 0);
+
+    ui.PressBack();
+    ui.Step(1);
+    EXPECT_EQ(GameBase::State(), DriverState::Menu);
+    EXPECT_TRUE(ui.Visible("UI/Menu"));
+    EXPECT_EQ(GameOptions::LevelFishes, 0);
+}
+
+}  // namespace
+}  // namespace shoal
