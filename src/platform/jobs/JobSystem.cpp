@@ -21,10 +21,15 @@ inline void CpuRelax() {
 }
 
 // A small fork-join pool: ThreadCount() - 1 workers plus the calling thread. A ParallelFor publishes
-// one job; every thread takes batches from a shared counter until none are left. A step issues
-// several jobs back to back, so workers spin (with the pause hint, not by yielding: on a busy machine
-// a yield hands the core to another process for a whole time slice) for a moment between jobs, and
-// only then sleep. The caller wakes sleepers only when there are some.
+// one job; every thread that joins it takes batches from a shared counter until none are left.
+//
+// The caller does not wait for workers that never joined: once it has run out of batches it closes the
+// job and waits only for those inside. On a busy machine a worker may be off its core for a whole time
+// slice; the job then simply runs without it instead of waiting for it to come back.
+//
+// A step issues several jobs back to back, so workers spin (with the pause hint, not by yielding: a
+// yield hands the core to another process) for a moment between jobs, and only then sleep. The caller
+// wakes sleepers only when there are some.
 class Pool {
 public:
     ~Pool() { Resize(1); }
@@ -33,37 +38,28 @@ public:
 
     void Resize(int threads) {
         if (threads == _threads) return;
-        {
-            std::lock_guard lock(_mutex);
-            _quit = true;
-            _generation.fetch_add(1);
-        }
-        _wake.notify_all();
+        _quit = true;
+        Publish();
         for (auto& w : _workers) w.join();
         _workers.clear();
         _quit = false;
         _threads = threads;
         // Workers start from the current generation: a job published before they first look is still theirs.
-        const uint64_t start = _generation.load();
+        const uint64_t start = _state.load() >> 32;
         for (int i = 1; i < threads; ++i) _workers.emplace_back([this, i, start] { WorkerLoop(i, start); });
     }
 
     void Run(int64_t first, int64_t last, int64_t batch, const RangeBody& body) {
+        // No worker is inside a job here, and none can join the closed previous one: the fields are ours.
         _body = &body;
         _last = last;
         _batch = batch;
         _next.store(first, std::memory_order_relaxed);
-        _busy.store(static_cast<int>(_workers.size()), std::memory_order_relaxed);
-        // Sequentially consistent, paired with the sleeper count in WorkerLoop: either the worker sees
-        // the new generation or this thread sees the worker asleep and wakes it.
-        _generation.fetch_add(1);
-        if (_sleepers.load() > 0) {
-            std::lock_guard lock(_mutex);
-            _wake.notify_all();
-        }
+        Publish();
         Work();
-        // Wait for the workers to leave this job, so nothing of it runs after we return.
-        for (int spins = 0; _busy.load(std::memory_order_acquire) != 0; ++spins) {
+        // No batches left: let nobody else in, then wait for those still running theirs.
+        _state.fetch_or(kClosed, std::memory_order_acq_rel);
+        for (int spins = 0; (_state.load(std::memory_order_acquire) & kActiveMask) != 0; ++spins) {
             if (spins < 4096) {
                 CpuRelax();
             } else {
@@ -76,6 +72,21 @@ public:
     static thread_local int t_index;
 
 private:
+    // _state: generation of the current job (high half), closed flag, number of workers inside it.
+    static constexpr uint64_t kClosed = uint64_t{1} << 31;
+    static constexpr uint64_t kActiveMask = kClosed - 1;
+
+    // A new, open job with nobody inside. Sequentially consistent, paired with the sleeper count in
+    // WorkerLoop: either the worker sees the new generation or this thread sees it asleep and wakes it.
+    void Publish() {
+        const uint64_t generation = (_state.load() >> 32) + 1;
+        _state.store(generation << 32);
+        if (_sleepers.load() > 0) {
+            std::lock_guard lock(_mutex);
+            _wake.notify_all();
+        }
+    }
+
     void Work() {
         for (;;) {
             const int64_t b = _next.fetch_add(_batch, std::memory_order_relaxed);
@@ -87,35 +98,49 @@ private:
     void WorkerLoop(int index, uint64_t seen) {
         t_index = index;
         for (;;) {
-            const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
-            for (int spins = 0; _generation.load(std::memory_order_acquire) == seen; ++spins) {
-                CpuRelax();
-                if ((spins & 255) == 255 && std::chrono::steady_clock::now() > spinUntil) break;
-            }
-            if (_generation.load(std::memory_order_acquire) == seen) {
-                std::unique_lock lock(_mutex);
-                _sleepers.fetch_add(1);
-                _wake.wait(lock, [&] { return _generation.load() != seen; });
-                _sleepers.fetch_sub(1);
-            }
-            seen = _generation.load(std::memory_order_acquire);
+            uint64_t state = WaitForGeneration(seen);
+            seen = state >> 32;
             if (_quit) return;
+            // Join unless the job is closed already (or replaced: then look again).
+            bool joined = false;
+            while (!(state & kClosed) && (state >> 32) == seen) {
+                if (_state.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_acquire)) {
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined) continue;
             Work();
-            _busy.fetch_sub(1, std::memory_order_acq_rel);
+            _state.fetch_sub(1, std::memory_order_release);
         }
+    }
+
+    // Spins for a while, then sleeps, until a generation other than `seen` is published.
+    uint64_t WaitForGeneration(uint64_t seen) {
+        const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+        for (int spins = 0;; ++spins) {
+            const uint64_t state = _state.load(std::memory_order_acquire);
+            if ((state >> 32) != seen) return state;
+            CpuRelax();
+            if ((spins & 255) == 255 && std::chrono::steady_clock::now() > spinUntil) break;
+        }
+        std::unique_lock lock(_mutex);
+        _sleepers.fetch_add(1);
+        _wake.wait(lock, [&] { return (_state.load() >> 32) != seen; });
+        _sleepers.fetch_sub(1);
+        return _state.load(std::memory_order_acquire);
     }
 
     int _threads = 1;
     std::vector<std::thread> _workers;
     std::mutex _mutex;
     std::condition_variable _wake;
-    std::atomic<uint64_t> _generation{0};
+    std::atomic<uint64_t> _state{0};
     std::atomic<int> _sleepers{0};
-    bool _quit = false;
+    std::atomic<bool> _quit{false};
     const RangeBody* _body = nullptr;
     int64_t _last = 0, _batch = 1;
     std::atomic<int64_t> _next{0};
-    std::atomic<int> _busy{0};
 };
 
 thread_local int Pool::t_index = 0;
