@@ -11,6 +11,8 @@
 namespace shoal::jobs {
 namespace {
 
+constexpr int kMaxPoolThreads = 256;
+
 // Spin-wait hint: lets the sibling hardware thread run and saves power, without giving the core away.
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -52,11 +54,18 @@ public:
     void Run(int64_t first, int64_t last, int64_t batch, const RangeBody& body) {
         // No worker is inside a job here, and none can join the closed previous one: the fields are ours.
         _body = &body;
-        _last = last;
         _batch = batch;
-        _next.store(first, std::memory_order_relaxed);
+        // One stretch of whole batches per thread, in thread order: each thread starts on its own, so
+        // consecutive jobs over the same range find their rows in the same core's cache, then helps
+        // with the others' (and takes over those of workers that never came).
+        const int64_t batches = (last - first + batch - 1) / batch;
+        _segmentCount = std::min<int64_t>(_threads, batches);
+        for (int64_t t = 0; t < _segmentCount; ++t) {
+            _segments[t].next.store(first + batches * t / _segmentCount * batch, std::memory_order_relaxed);
+            _segments[t].end = std::min(last, first + batches * (t + 1) / _segmentCount * batch);
+        }
         Publish();
-        Work();
+        Work(0);
         // No batches left: let nobody else in, then wait for those still running theirs.
         _state.fetch_or(kClosed, std::memory_order_acq_rel);
         for (int spins = 0; (_state.load(std::memory_order_acquire) & kActiveMask) != 0; ++spins) {
@@ -87,11 +96,14 @@ private:
         }
     }
 
-    void Work() {
-        for (;;) {
-            const int64_t b = _next.fetch_add(_batch, std::memory_order_relaxed);
-            if (b >= _last) return;
-            (*_body)(b, std::min(_last, b + _batch));
+    void Work(int self) {
+        for (int64_t k = 0; k < _segmentCount; ++k) {
+            Segment& segment = _segments[(self + k) % _segmentCount];
+            for (;;) {
+                const int64_t b = segment.next.fetch_add(_batch, std::memory_order_relaxed);
+                if (b >= segment.end) break;
+                (*_body)(b, std::min(segment.end, b + _batch));
+            }
         }
     }
 
@@ -110,7 +122,7 @@ private:
                 }
             }
             if (!joined) continue;
-            Work();
+            Work(index);
             _state.fetch_sub(1, std::memory_order_release);
         }
     }
@@ -138,9 +150,15 @@ private:
     std::atomic<uint64_t> _state{0};
     std::atomic<int> _sleepers{0};
     std::atomic<bool> _quit{false};
+    struct alignas(64) Segment {
+        std::atomic<int64_t> next{0};
+        int64_t end = 0;
+    };
+
     const RangeBody* _body = nullptr;
-    int64_t _last = 0, _batch = 1;
-    std::atomic<int64_t> _next{0};
+    int64_t _batch = 1;
+    int64_t _segmentCount = 0;
+    std::vector<Segment> _segments = std::vector<Segment>(kMaxPoolThreads);
 };
 
 thread_local int Pool::t_index = 0;
@@ -158,7 +176,7 @@ Pool& pool() {
 
 void SetThreadCount(int threads) { g_requested = std::max(0, threads); }
 
-int ThreadCount() { return g_requested > 0 ? g_requested : HardwareThreads(); }
+int ThreadCount() { return std::min(kMaxPoolThreads, g_requested > 0 ? g_requested : HardwareThreads()); }
 
 int ThreadIndex() { return Pool::t_index; }
 
