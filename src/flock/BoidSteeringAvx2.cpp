@@ -59,6 +59,7 @@ namespace {
 static_assert(sizeof(ecs::LocalToWorld) == 9 * sizeof(float) && offsetof(ecs::LocalToWorld, Forward) == 3 * sizeof(float));
 static_assert(sizeof(BoidGroup) == 8 * sizeof(float) && offsetof(BoidGroup, speed) == 4 * sizeof(float) &&
               offsetof(BoidGroup, centerArea) == 7 * sizeof(float));
+static_assert(sizeof(BoidPose) == 6 * sizeof(float) && offsetof(BoidPose, heading) == offsetof(ecs::LocalToWorld, Forward));
 static_assert(sizeof(BoidCell) == 12 * sizeof(float) && offsetof(BoidCell, count) == 6 * sizeof(float) &&
               offsetof(BoidCell, target) == 8 * sizeof(float) && offsetof(BoidCell, obstacleSqDistance) == 10 * sizeof(float));
 
@@ -170,6 +171,41 @@ inline void StoreRows(const Vec3<V8>& P, const Vec3<V8>& F, const Vec3<V8>& R, i
     alignas(32) float rz[8];
     R.z.Store(rz);
     for (int k = 0; k < 8; ++k) rows[k].Right.z = rz[k];
+}
+
+// Eight rows of the hash pass with vector loads and stores. Declines (false) when a kind is so large
+// that kind * 100000 needs 64 bits; the caller then takes the block lane by lane.
+inline bool HashFullBlock(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int64_t index0, V8 c, V8 ox, V8 oz,
+                          BoidPose* poses, uint64_t* keys, uint32_t& lo, uint32_t& hi) {
+    const float* rows[8];
+    V8 v[4];
+    for (int k = 0; k < 8; ++k) rows[k] = reinterpret_cast<const float*>(&groups[k].group);
+    Transpose8x4(rows, v);
+    const __m256i type = Ints(v[1]);
+    const __m256i limit = _mm256_set1_epi32(21474);
+    if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpgt_epi32(type, limit), _mm256_cmpgt_epi32(_mm256_sub_epi32(_mm256_setzero_si256(), limit), type)),
+                            _mm256_set1_epi32(-1))) {
+        return false;
+    }
+    const V8 kinds{_mm256_cvtepi32_ps(_mm256_mullo_epi32(type, _mm256_set1_epi32(100000)))};
+    for (int k = 0; k < 8; ++k) rows[k] = &transforms[k].Position.x;
+    Transpose8x4(rows, v);
+    const V8 sum = FloorAny((v[0] + ox) / c) + kinds + FloorAny((v[2] + oz) / c) * V8::Set(1000.0f);
+    const __m256i key = _mm256_xor_si256(_mm256_cvttps_epi32(sum.v), _mm256_set1_epi32(static_cast<int>(0x80000000u)));
+    const auto first = static_cast<int32_t>(index0);
+    const __m256i index = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i low = _mm256_unpacklo_epi32(index, key);
+    const __m256i high = _mm256_unpackhi_epi32(index, key);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + index0), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + index0 + 4), _mm256_permute2x128_si256(low, high, 0x31));
+    alignas(32) uint32_t k8[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(k8), key);
+    for (int k = 0; k < 8; ++k) {
+        lo = k8[k] < lo ? k8[k] : lo;
+        hi = k8[k] > hi ? k8[k] : hi;
+        __builtin_memcpy(static_cast<void*>(poses + index0 + k), &transforms[k], sizeof(BoidPose));
+    }
+    return true;
 }
 
 // For every lattice point (x, y) mod 256, the gradient numbers of its four corners (x, y), (x + 1, y),

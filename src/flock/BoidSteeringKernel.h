@@ -356,6 +356,7 @@ void HashRows(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int 
             const char* aheadGroups = reinterpret_cast<const char*>(groups + r0 + 4 * W);
             for (int b = 0; b < W * static_cast<int>(sizeof(BoidGroup)); b += 64) __builtin_prefetch(aheadGroups + b);
         }
+        if (lanes == W && HashFullBlock(transforms + r0, groups + r0, base + r0, c, ox, oz, poses, keys, lo, hi)) continue;
         for (int k = 0; k < W; ++k) {
             const int r = r0 + k < count ? r0 + k : count - 1;
             const ecs::LocalToWorld& l = transforms[r];

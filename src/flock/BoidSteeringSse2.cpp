@@ -52,6 +52,11 @@ inline void LoadLanes(const ecs::LocalToWorld* transforms, const BoidGroup* grou
 
 inline void NoiseCorners(V4 fx, V4 fy, V4 g[8]) { NoiseCornersOneByOne(fx, fy, g); }
 
+// The four-wide hash takes every block lane by lane.
+inline bool HashFullBlock(const ecs::LocalToWorld*, const BoidGroup*, int64_t, V4, V4, V4, BoidPose*, uint64_t*, uint32_t&, uint32_t&) {
+    return false;
+}
+
 inline void StoreRows(const Vec3<V4>& P, const Vec3<V4>& F, const Vec3<V4>& R, int lanes, ecs::LocalToWorld* rows) {
     StoreRowsOneByOne(P, F, R, lanes, rows);
 }

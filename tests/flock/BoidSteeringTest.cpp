@@ -207,8 +207,11 @@ void ExpectHashMatchesCellKey(detail::HashRowsFn hash) {
     const std::vector<float3> positions{{0, 0, 0},       {-0.0f, 0, -0.5f},    {7.99f, 3, 8.0f},     {-8.0f, 0, -8.01f},
                                         {1000.5f, 0, 0.5f}, {0.5f, 0, 1.5f},   {3e9f, 0, 1},         {-3e9f, 0, -1},
                                         {1.7e10f, 0, 2e7f}, {inf, 0, 0},       {0, 0, -inf},         {nan, 0, 1},
-                                        {-2.1e6f, 0, -2.1e6f}, {123.4f, -9, -56.7f}, {5e5f, 0, 5e5f}};
-    const std::vector<int32_t> kinds{0, 1, 11, -3, 0, 0, 2, 5, 0, 1, 7, 0, 21475, 3, -30000};
+                                        {-2.1e6f, 0, -2.1e6f}, {123.4f, -9, -56.7f}, {5e5f, 0, 5e5f},
+                                        {-7.5f, 0, 3e8f},        {0.25f, 0, -0.25f}};
+    // Two full blocks of eight and a last row: the second block holds kinds whose product with 100000
+    // needs 64 bits.
+    const std::vector<int32_t> kinds{0, 1, 11, -3, 0, 0, 2, 5, 0, 1, 7, 0, 21475, 3, -30000, 4, 6};
     const float3 offset(2.5f, 4, -1.25f);
     const float cellSize = 8.0f;
     const int count = static_cast<int>(positions.size());
