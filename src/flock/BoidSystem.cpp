@@ -91,7 +91,17 @@ void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, std::
             for (int64_t b = b0; b < b1; ++b) {
                 uint32_t* h = hist.data() + b * kRadixBuckets;
                 const int64_t end = std::min(n, (b + 1) * block);
-                for (int64_t i = b * block; i < end; ++i) dst[h[digit(src[i])]++] = src[i];
+                int64_t i = b * block;
+                // Four at a time: the digits first, so the loads and the counter updates overlap.
+                for (; i + 4 <= end; i += 4) {
+                    const uint64_t v0 = src[i], v1 = src[i + 1], v2 = src[i + 2], v3 = src[i + 3];
+                    const uint32_t d0 = digit(v0), d1 = digit(v1), d2 = digit(v2), d3 = digit(v3);
+                    dst[h[d0]++] = v0;
+                    dst[h[d1]++] = v1;
+                    dst[h[d2]++] = v2;
+                    dst[h[d3]++] = v3;
+                }
+                for (; i < end; ++i) dst[h[digit(src[i])]++] = src[i];
             }
         });
         std::swap(src, dst);
