@@ -123,6 +123,8 @@ int RunFlockBench(const FlockBenchOptions& options, std::ostream& out) {
         const auto start = std::chrono::steady_clock::now();
         world.Step(Time::kFixedStep, static_cast<double>(f) * Time::kFixedStep);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The first step allocates the per-step arrays; with more than one step it is left out.
+        if (f == 0 && options.frames > 1) continue;
         stepMs.push_back(seconds * 1000.0);
         totalSeconds += seconds;
         updates += alive;
