@@ -1,5 +1,7 @@
 #include "flock/BoidSystem.h"
 
+#include <span>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -28,6 +30,23 @@ constexpr int64_t kMergeAhead = 64;
 inline float DistanceSq(const float3& a, const float3& b) {
     const float3 d = a - b;
     return glm::dot(d, d);
+}
+
+// Linear nearest-point search: a later point replaces the best only when strictly closer, so the
+// first of equal points wins. An empty list gives index -1 and distance 0.
+inline ClosestPosition FindClosest(const float3& ref, std::span<const float3> points) {
+    ClosestPosition closest;
+    if (points.empty()) return closest;
+    closest.nearestPositionIndex = 0;
+    closest.sqDistanceToNearest = DistanceSq(ref, points[0]);
+    for (size_t i = 1; i < points.size(); ++i) {
+        const float d = DistanceSq(ref, points[i]);
+        if (d < closest.sqDistanceToNearest) {
+            closest.sqDistanceToNearest = d;
+            closest.nearestPositionIndex = static_cast<int32_t>(i);
+        }
+    }
+    return closest;
 }
 
 // floor without the library call (the baseline instruction set has no rounding instruction); the same
@@ -258,34 +277,13 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
             cell.sumPosition = poses[f].position;
             // Reference position: the sum over the count, while the count is still 1.
             const float3 ref = cell.sumPosition / static_cast<float>(cell.count);
-            cell.target = -1;
-            if (!data.targetsPositions.empty()) {
-                int32_t best = 0;
-                float bestSq = DistanceSq(ref, data.targetsPositions[0]);
-                for (size_t t = 1; t < data.targetsPositions.size(); ++t) {
-                    const float d = DistanceSq(ref, data.targetsPositions[t]);
-                    if (d < bestSq) {
-                        bestSq = d;
-                        best = static_cast<int32_t>(t);
-                    }
-                }
-                if (bestSq < 900.0f) cell.target = best;
-            }
-            cell.obstacle = -1;
-            cell.obstacleSqDistance = 0;
-            if (!data.obstaclesPositions.empty()) {
-                int32_t best = 0;
-                float bestSq = DistanceSq(ref, data.obstaclesPositions[0]);
-                for (size_t o = 1; o < data.obstaclesPositions.size(); ++o) {
-                    const float d = DistanceSq(ref, data.obstaclesPositions[o]);
-                    if (d < bestSq) {
-                        bestSq = d;
-                        best = static_cast<int32_t>(o);
-                    }
-                }
-                cell.obstacle = best;
-                cell.obstacleSqDistance = bestSq;
-            }
+            const ClosestPosition target = FindClosest(ref, data.targetsPositions);
+            cell.target = target.nearestPositionIndex >= 0 && target.sqDistanceToNearest < 900.0f
+                              ? target.nearestPositionIndex
+                              : -1;
+            const ClosestPosition obstacle = FindClosest(ref, data.obstaclesPositions);
+            cell.obstacle = obstacle.nearestPositionIndex;
+            cell.obstacleSqDistance = obstacle.sqDistanceToNearest;
             // Sums in locals: the stores to cellOfBoid could otherwise alias the cell's count.
             int32_t count = 1;
             float3 sumHeading = cell.sumHeading;

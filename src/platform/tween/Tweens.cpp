@@ -437,6 +437,17 @@ uint32_t OnTransform(Kind kind, Transform& transform, const TweenProperty& prope
     return index;
 }
 
+// Jumps go linearly along the way; the arcs give them their shape.
+uint32_t JumpOn(Transform& transform, const TweenProperty& property, const float3& to, float power, int jumps,
+                float duration) {
+    const uint32_t index = OnTransform(Kind::Jump, transform, property, float4(to, 0), duration);
+    Slot& s = P().slots[index];
+    s.power = power;
+    s.jumps = std::max(1, jumps);
+    s.ease = Ease::Linear;
+    return index;
+}
+
 }  // namespace
 
 // Handle methods.
@@ -654,21 +665,11 @@ Tween Tweens::PunchScale(Transform& transform, const float3& punch, float durati
 }
 
 Tween Tweens::LocalJump(Transform& transform, const float3& to, float power, int jumps, float duration) {
-    const uint32_t index = OnTransform(Kind::Jump, transform, kLocalPosition, float4(to, 0), duration);
-    Slot& s = P().slots[index];
-    s.power = power;
-    s.jumps = std::max(1, jumps);
-    s.ease = Ease::Linear;
-    return Wrap(index);
+    return Wrap(JumpOn(transform, kLocalPosition, to, power, jumps, duration));
 }
 
 Tween Tweens::Jump(Transform& transform, const float3& to, float power, int jumps, float duration) {
-    const uint32_t index = OnTransform(Kind::Jump, transform, kPosition, float4(to, 0), duration);
-    Slot& s = P().slots[index];
-    s.power = power;
-    s.jumps = std::max(1, jumps);
-    s.ease = Ease::Linear;
-    return Wrap(index);
+    return Wrap(JumpOn(transform, kPosition, to, power, jumps, duration));
 }
 
 Tween Tweens::Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
