@@ -36,9 +36,7 @@ public:
         _sea->SetPlaying(true);
         World::Current().RunStarts();
         Input::SetTouchControlsEnabled(true);
-        Engine::Hooks().simulation = [](float dt) { SimulateScene(dt); };
-        Engine::Hooks().tweens = [](float dt, float unscaledDt) { UpdateUiMotion(dt, unscaledDt); };
-        Engine::Hooks().draw = [](IRenderer& renderer) { DrawScene(renderer); };
+        InstallGameFrame();
         _logToken = BoidSystem::KilledBoidTypeAt.Subscribe([this](int, int, float3) {
             if (Time::FrameCount() % 300 == 0) Log::Message(fmt::format("[demo] eaten: {} alive: {}", eaten(), alive()));
         });

@@ -40,8 +40,6 @@ std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock
 
 }  // namespace
 
-void StartupClock::MarkProcessStart() {}  // the static above is set before main runs
-
 double StartupClock::SecondsSinceProcessStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
 }

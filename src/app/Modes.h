@@ -7,7 +7,6 @@ namespace shoal {
 // When the process started, for the start-up benchmark.
 class StartupClock {
 public:
-    static void MarkProcessStart();
     static double SecondsSinceProcessStart();
 };
 

@@ -11,7 +11,6 @@
 
 int main(int argc, char** argv) {
     using namespace shoal;
-    StartupClock::MarkProcessStart();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const LaunchParse parse = ParseLaunchOptions(args);
     if (!parse.error.empty()) {

@@ -76,17 +76,10 @@ void GameApp::RegisterScenes() {
     SceneManager::Register(SplashUI::kGameScene, [game] { BuildGameScene(game); });
 }
 
-void GameApp::InstallFrameHooks(IBackend& /*backend*/) {
-    FrameHooks& hooks = Engine::Hooks();
-    hooks.tweens = [](float dt, float unscaledDt) { UpdateUiMotion(dt, unscaledDt); };
-    hooks.simulation = [](float dt) { SimulateScene(dt); };
-    hooks.draw = [](IRenderer& renderer) { DrawScene(renderer); };
-}
-
 int GameApp::Run(IBackend& backend) {
     StartServices();
     RegisterScenes();
-    InstallFrameHooks(backend);
+    InstallGameFrame();
     Log::Message(fmt::format("[game] backend: {}, data: {}", backend.Name(), _dataDir.string()));
 
     // The remote configuration counts down from the very start, before any scene.

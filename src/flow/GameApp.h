@@ -34,7 +34,6 @@ public:
 private:
     void StartServices();
     void RegisterScenes();
-    void InstallFrameHooks(IBackend& backend);
     void MakeSummary(int64_t frames);
     void StopServices();
 

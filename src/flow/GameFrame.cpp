@@ -1,6 +1,7 @@
 #include "flow/GameFrame.h"
 
 #include "flow/SeaPreview.h"
+#include "platform/Engine.h"
 #include "platform/Renderer.h"
 
 #include "platform/tween/Tweens.h"
@@ -11,6 +12,13 @@ namespace {
 const Color kSplashClear{0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1.0f};
 }  // namespace
 
+
+void InstallGameFrame() {
+    FrameHooks& hooks = Engine::Hooks();
+    hooks.simulation = [](float dt) { SimulateScene(dt); };
+    hooks.tweens = [](float dt, float unscaledDt) { UpdateUiMotion(dt, unscaledDt); };
+    hooks.draw = [](IRenderer& renderer) { DrawScene(renderer); };
+}
 
 void UpdateUiMotion(float dt, float unscaledDt) { Tweens::Update(dt, unscaledDt); }
 

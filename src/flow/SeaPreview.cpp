@@ -34,6 +34,7 @@ SeaPreview* g_current = nullptr;
 constexpr float kSharkSpeed = 55.0f;
 constexpr float kSharkTurn = 3.0f;  // radians per second
 constexpr float kTwoPi = 6.2831853f;
+const Color kSharkBody{0x3C / 255.0f, 0x4A / 255.0f, 0x57 / 255.0f, 1.0f};
 
 // One kind as the preview shows it: its frames, cycle and look.
 struct Kind {
@@ -261,7 +262,7 @@ void SeaPreview::Update() {
     const float3 wanted(p.x, kCameraHeight, p.z);
     _camera->transform().SetPosition(eye + (wanted - eye) * std::min(1.0f, dt * 2.5f));
     _camera->backgroundColor = glm::mix(_cameraClear, Color(float3(_mask), 1.0f), _mask.a);
-    _sharkSprite->color = glm::mix(GameColors::HexToColor("#3C4A57"), _sharkColor, _sharkColor == Color(1) ? 0.0f : 0.6f);
+    _sharkSprite->color = glm::mix(kSharkBody, _sharkColor, _sharkColor == Color(1) ? 0.0f : 0.6f);
 
     if (alive() < _fish / 2) {
         SpawnSchool(_fish / 2, float2(p.x, p.z) + float2(forward.x, forward.z) * 120.0f);

@@ -27,9 +27,7 @@ protected:
         Atlas::ResetInstance();
         PlayerPrefs::Install(&prefs);
         GameOptions::Init();
-        Engine::Hooks().simulation = [](float dt) { SimulateScene(dt); };
-        Engine::Hooks().tweens = [](float dt, float unscaledDt) { UpdateUiMotion(dt, unscaledDt); };
-        Engine::Hooks().draw = [](IRenderer& renderer) { DrawScene(renderer); };
+        InstallGameFrame();
         BuildGameScene({600, 7});
     }
     void TearDown() override {
