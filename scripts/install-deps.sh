@@ -4,10 +4,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libtbb-dev libfmt-dev libstb-dev
-  libfontconfig-dev fonts-wqy-microhei
+  libfontconfig-dev libfreetype-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
 )

@@ -16,6 +16,9 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 start=$(date +%s)
 section() { echo; echo "== $1 ($(( $(date +%s) - start )) s)"; }
 
+section "formatting"
+bash tools/check-format.sh .
+
 section "debug build (address + undefined-behaviour sanitizers)"
 cmake --preset debug -DSHOAL_WERROR=$werror -DSHOAL_BUILD_BENCH=OFF >/dev/null
 cmake --build --preset debug -j "$jobs"

@@ -14,13 +14,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> long long { return i + 1 < argc ? std::atoll(argv[++i]) : 0; };
-        if (a == "--fish") o.fish = static_cast<int>(next());
-        else if (a == "--threads") o.threads = static_cast<int>(next());
-        else if (a == "--frames") o.frames = static_cast<int>(next());
-        else if (a == "--obstacles") o.obstacles = static_cast<int>(next());
-        else if (a == "--targets") o.targets = static_cast<int>(next());
-        else if (a == "--seed") o.seed = static_cast<uint64_t>(next());
-        else if (a == "--demo") demo = true;
+        if (a == "--fish")
+            o.fish = static_cast<int>(next());
+        else if (a == "--threads")
+            o.threads = static_cast<int>(next());
+        else if (a == "--frames")
+            o.frames = static_cast<int>(next());
+        else if (a == "--obstacles")
+            o.obstacles = static_cast<int>(next());
+        else if (a == "--targets")
+            o.targets = static_cast<int>(next());
+        else if (a == "--seed")
+            o.seed = static_cast<uint64_t>(next());
+        else if (a == "--demo")
+            demo = true;
         else {
             std::cerr << "unknown option " << a << '\n';
             return 2;

@@ -38,7 +38,8 @@ public:
         Input::SetTouchControlsEnabled(true);
         InstallGameFrame();
         _logToken = BoidSystem::KilledBoidTypeAt.Subscribe([this](int, int, float3) {
-            if (Time::FrameCount() % 300 == 0) Log::Message(fmt::format("[demo] eaten: {} alive: {}", eaten(), alive()));
+            if (Time::FrameCount() % 300 == 0)
+                Log::Message(fmt::format("[demo] eaten: {} alive: {}", eaten(), alive()));
         });
     }
 
@@ -70,8 +71,8 @@ int RunFrames(const FishDemoOptions& options, IBackend& backend, SdlBackend* win
         limits.maxFrames = options.frames < 0 && options.headless ? 600 : options.frames;
         Engine::Run(backend, limits);
     }
-    std::cout << fmt::format("{{\"fish\":{},\"frames\":{},\"eaten\":{},\"alive\":{}}}", options.fish, Time::FrameCount(),
-                             demo.eaten(), demo.alive())
+    std::cout << fmt::format("{{\"fish\":{},\"frames\":{},\"eaten\":{},\"alive\":{}}}", options.fish,
+                             Time::FrameCount(), demo.eaten(), demo.alive())
               << '\n';
     return 0;
 }

@@ -143,8 +143,8 @@ int RunStartupBench(const LaunchOptions& options) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::cout << fmt::format(
-        R"({{"bench":"startup","ms_to_game_scene":{:.2f},"frame_of_game_scene":{},"peak_rss_kib":{}}})", firstGameFrame * 1000.0,
-        firstGameFrameIndex, usage.ru_maxrss)
+                     R"({{"bench":"startup","ms_to_game_scene":{:.2f},"frame_of_game_scene":{},"peak_rss_kib":{}}})",
+                     firstGameFrame * 1000.0, firstGameFrameIndex, usage.ru_maxrss)
               << '\n';
     return firstGameFrame < 0 ? 1 : 0;
 }

@@ -49,10 +49,10 @@ int SteerRowsAvx2(ecs::LocalToWorld* transforms, const BoidGroup* groups, const 
 using HashRowsFn = void (*)(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base,
                             const float3& offset, float cellSize, BoidPose* poses, uint64_t* keys,
                             uint32_t keyRange[2]);
-void HashRowsSse2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base, const float3& offset,
-                  float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]);
-void HashRowsAvx2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base, const float3& offset,
-                  float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]);
+void HashRowsSse2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base,
+                  const float3& offset, float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]);
+void HashRowsAvx2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base,
+                  const float3& offset, float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]);
 HashRowsFn BestHashRows();
 
 bool CpuHasAvx2();

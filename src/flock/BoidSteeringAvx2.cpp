@@ -27,26 +27,64 @@ struct V8 {
     void Store(float* p) const { _mm256_store_ps(p, v); }
 };
 
-inline V8 operator+(V8 a, V8 b) { return {_mm256_add_ps(a.v, b.v)}; }
-inline V8 operator-(V8 a, V8 b) { return {_mm256_sub_ps(a.v, b.v)}; }
-inline V8 operator*(V8 a, V8 b) { return {_mm256_mul_ps(a.v, b.v)}; }
-inline V8 operator/(V8 a, V8 b) { return {_mm256_div_ps(a.v, b.v)}; }
-inline V8 operator|(V8 a, V8 b) { return {_mm256_or_ps(a.v, b.v)}; }
-inline V8 And(V8 mask, V8 a) { return {_mm256_and_ps(mask.v, a.v)}; }
-inline V8 AndNot(V8 mask, V8 a) { return {_mm256_andnot_ps(mask.v, a.v)}; }
-inline V8 Select(V8 mask, V8 a, V8 b) { return {_mm256_blendv_ps(b.v, a.v, mask.v)}; }
-inline V8 Sqrt(V8 a) { return {_mm256_sqrt_ps(a.v)}; }
-inline V8 Abs(V8 a) { return {_mm256_and_ps(a.v, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)))}; }
-inline V8 Neg(V8 a) { return {_mm256_xor_ps(a.v, _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(0x80000000u))))}; }
-inline V8 Truncate(V8 a) { return {_mm256_cvtepi32_ps(_mm256_cvttps_epi32(a.v))}; }
+inline V8 operator+(V8 a, V8 b) {
+    return {_mm256_add_ps(a.v, b.v)};
+}
+inline V8 operator-(V8 a, V8 b) {
+    return {_mm256_sub_ps(a.v, b.v)};
+}
+inline V8 operator*(V8 a, V8 b) {
+    return {_mm256_mul_ps(a.v, b.v)};
+}
+inline V8 operator/(V8 a, V8 b) {
+    return {_mm256_div_ps(a.v, b.v)};
+}
+inline V8 operator|(V8 a, V8 b) {
+    return {_mm256_or_ps(a.v, b.v)};
+}
+inline V8 And(V8 mask, V8 a) {
+    return {_mm256_and_ps(mask.v, a.v)};
+}
+inline V8 AndNot(V8 mask, V8 a) {
+    return {_mm256_andnot_ps(mask.v, a.v)};
+}
+inline V8 Select(V8 mask, V8 a, V8 b) {
+    return {_mm256_blendv_ps(b.v, a.v, mask.v)};
+}
+inline V8 Sqrt(V8 a) {
+    return {_mm256_sqrt_ps(a.v)};
+}
+inline V8 Abs(V8 a) {
+    return {_mm256_and_ps(a.v, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)))};
+}
+inline V8 Neg(V8 a) {
+    return {_mm256_xor_ps(a.v, _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(0x80000000u))))};
+}
+inline V8 Truncate(V8 a) {
+    return {_mm256_cvtepi32_ps(_mm256_cvttps_epi32(a.v))};
+}
 // Ordered, non-signalling comparisons: false for NaN, like the SSE2 ones.
-inline V8 Lt(V8 a, V8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_LT_OQ)}; }
-inline V8 Le(V8 a, V8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_LE_OQ)}; }
-inline V8 Gt(V8 a, V8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_GT_OQ)}; }
-inline V8 Ge(V8 a, V8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_GE_OQ)}; }
-inline V8 IsNan(V8 a) { return {_mm256_cmp_ps(a.v, a.v, _CMP_UNORD_Q)}; }
-inline void TruncateToInt(V8 a, int32_t* out) { _mm256_store_si256(reinterpret_cast<__m256i*>(out), _mm256_cvttps_epi32(a.v)); }
-inline int Bits(V8 mask) { return _mm256_movemask_ps(mask.v); }
+inline V8 Lt(V8 a, V8 b) {
+    return {_mm256_cmp_ps(a.v, b.v, _CMP_LT_OQ)};
+}
+inline V8 Le(V8 a, V8 b) {
+    return {_mm256_cmp_ps(a.v, b.v, _CMP_LE_OQ)};
+}
+inline V8 Gt(V8 a, V8 b) {
+    return {_mm256_cmp_ps(a.v, b.v, _CMP_GT_OQ)};
+}
+inline V8 Ge(V8 a, V8 b) {
+    return {_mm256_cmp_ps(a.v, b.v, _CMP_GE_OQ)};
+}
+inline V8 IsNan(V8 a) {
+    return {_mm256_cmp_ps(a.v, a.v, _CMP_UNORD_Q)};
+}
+inline void TruncateToInt(V8 a, int32_t* out) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out), _mm256_cvttps_epi32(a.v));
+}
+inline int Bits(V8 mask) {
+    return _mm256_movemask_ps(mask.v);
+}
 
 }  // namespace
 }  // namespace shoal::detail
@@ -56,24 +94,32 @@ inline int Bits(V8 mask) { return _mm256_movemask_ps(mask.v); }
 namespace shoal::detail {
 namespace {
 
-static_assert(sizeof(ecs::LocalToWorld) == 9 * sizeof(float) && offsetof(ecs::LocalToWorld, Forward) == 3 * sizeof(float));
+static_assert(sizeof(ecs::LocalToWorld) == 9 * sizeof(float) &&
+              offsetof(ecs::LocalToWorld, Forward) == 3 * sizeof(float));
 static_assert(sizeof(BoidGroup) == 8 * sizeof(float) && offsetof(BoidGroup, speed) == 4 * sizeof(float) &&
               offsetof(BoidGroup, centerArea) == 7 * sizeof(float));
-static_assert(sizeof(BoidPose) == 6 * sizeof(float) && offsetof(BoidPose, heading) == offsetof(ecs::LocalToWorld, Forward));
+static_assert(sizeof(BoidPose) == 6 * sizeof(float) &&
+              offsetof(BoidPose, heading) == offsetof(ecs::LocalToWorld, Forward));
 static_assert(sizeof(BoidCell) == 12 * sizeof(float) && offsetof(BoidCell, count) == 6 * sizeof(float) &&
-              offsetof(BoidCell, target) == 8 * sizeof(float) && offsetof(BoidCell, obstacleSqDistance) == 10 * sizeof(float));
+              offsetof(BoidCell, target) == 8 * sizeof(float) &&
+              offsetof(BoidCell, obstacleSqDistance) == 10 * sizeof(float));
 
-inline __m256i GatherI(const int32_t* base, __m256i index) { return _mm256_i32gather_epi32(base, index, 4); }
+inline __m256i GatherI(const int32_t* base, __m256i index) {
+    return _mm256_i32gather_epi32(base, index, 4);
+}
 inline V8 MaskGatherF(const float* base, __m256i index, V8 mask) {
     return {_mm256_mask_i32gather_ps(_mm256_setzero_ps(), base, index, mask.v, 4)};
 }
-inline V8 Mask(__m256i m) { return {_mm256_castsi256_ps(m)}; }
+inline V8 Mask(__m256i m) {
+    return {_mm256_castsi256_ps(m)};
+}
 
 // Four values of each of eight rows (row k at rows[k * stride]) to four lanes-of-eight vectors: the
 // load is two 128-bit halves per vector and a 4x4 transpose inside each half.
 inline void Transpose8x4(const float* const rows[8], V8 out[4]) {
     __m256 v[4];
-    for (int k = 0; k < 4; ++k) v[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(rows[k])), _mm_loadu_ps(rows[k + 4]), 1);
+    for (int k = 0; k < 4; ++k)
+        v[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(rows[k])), _mm_loadu_ps(rows[k + 4]), 1);
     const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]);
     const __m256 t1 = _mm256_unpackhi_ps(v[0], v[1]);
     const __m256 t2 = _mm256_unpacklo_ps(v[2], v[3]);
@@ -90,19 +136,22 @@ inline void Untranspose4x8(const V8 in[4], float* const rows[8]) {
     const __m256 t1 = _mm256_unpackhi_ps(in[0].v, in[1].v);
     const __m256 t2 = _mm256_unpacklo_ps(in[2].v, in[3].v);
     const __m256 t3 = _mm256_unpackhi_ps(in[2].v, in[3].v);
-    const __m256 r[4] = {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE), _mm256_shuffle_ps(t1, t3, 0x44),
-                         _mm256_shuffle_ps(t1, t3, 0xEE)};
+    const __m256 r[4] = {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE),
+                         _mm256_shuffle_ps(t1, t3, 0x44), _mm256_shuffle_ps(t1, t3, 0xEE)};
     for (int k = 0; k < 4; ++k) {
         _mm_storeu_ps(rows[k], _mm256_castps256_ps128(r[k]));
         _mm_storeu_ps(rows[k + 4], _mm256_extractf128_ps(r[k], 1));
     }
 }
 
-inline __m256i Ints(V8 v) { return _mm256_castps_si256(v.v); }
+inline __m256i Ints(V8 v) {
+    return _mm256_castps_si256(v.v);
+}
 
 // Eight rows: the transforms, groups and cells are read four values at a time and transposed.
-__attribute__((always_inline)) inline void LoadLanes(const ecs::LocalToWorld* transforms, const BoidGroup* groups, const int32_t* cellOf, const SteerCells& sc,
-                      int32_t obstacleCheck, float R2s, Lanes<V8>& out) {
+__attribute__((always_inline)) inline void LoadLanes(const ecs::LocalToWorld* transforms, const BoidGroup* groups,
+                                                     const int32_t* cellOf, const SteerCells& sc, int32_t obstacleCheck,
+                                                     float R2s, Lanes<V8>& out) {
     const float* rows[8];
     V8 v[4];
     for (int k = 0; k < 8; ++k) rows[k] = &transforms[k].Position.x;
@@ -141,17 +190,20 @@ __attribute__((always_inline)) inline void LoadLanes(const ecs::LocalToWorld* tr
     if (Bits(out.hasTarget)) {
         const __m256i t3 = _mm256_mullo_epi32(target, _mm256_set1_epi32(3));
         const float* t = &sc.targetsPositions->x;
-        out.T = {MaskGatherF(t, t3, out.hasTarget), MaskGatherF(t + 1, t3, out.hasTarget), MaskGatherF(t + 2, t3, out.hasTarget)};
+        out.T = {MaskGatherF(t, t3, out.hasTarget), MaskGatherF(t + 1, t3, out.hasTarget),
+                 MaskGatherF(t + 2, t3, out.hasTarget)};
     }
     out.hasObstacle = And(Mask(_mm256_cmpgt_epi32(obstacle, none)), Le(q, V8::Set(R2s)));
     out.obstacleSqDistance = And(out.hasObstacle, q);
-    out.inspected = And(out.hasObstacle, Mask(_mm256_and_si256(_mm256_cmpgt_epi32(count, _mm256_set1_epi32(5)),
-                                                               _mm256_cmpeq_epi32(obstacle, _mm256_set1_epi32(obstacleCheck)))));
+    out.inspected =
+        And(out.hasObstacle, Mask(_mm256_and_si256(_mm256_cmpgt_epi32(count, _mm256_set1_epi32(5)),
+                                                   _mm256_cmpeq_epi32(obstacle, _mm256_set1_epi32(obstacleCheck)))));
     out.O = {V8::Zero(), V8::Zero(), V8::Zero()};
     if (Bits(out.hasObstacle)) {
         const __m256i o3 = _mm256_mullo_epi32(obstacle, _mm256_set1_epi32(3));
         const float* o = &sc.obstaclesPositions->x;
-        out.O = {MaskGatherF(o, o3, out.hasObstacle), MaskGatherF(o + 1, o3, out.hasObstacle), MaskGatherF(o + 2, o3, out.hasObstacle)};
+        out.O = {MaskGatherF(o, o3, out.hasObstacle), MaskGatherF(o + 1, o3, out.hasObstacle),
+                 MaskGatherF(o + 2, o3, out.hasObstacle)};
     }
 }
 
@@ -175,15 +227,16 @@ inline void StoreRows(const Vec3<V8>& P, const Vec3<V8>& F, const Vec3<V8>& R, i
 
 // Eight rows of the hash pass with vector loads and stores. Declines (false) when a kind is so large
 // that kind * 100000 needs 64 bits; the caller then takes the block lane by lane.
-inline bool HashFullBlock(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int64_t index0, V8 c, V8 ox, V8 oz,
-                          BoidPose* poses, uint64_t* keys, uint32_t& lo, uint32_t& hi) {
+inline bool HashFullBlock(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int64_t index0, V8 c, V8 ox,
+                          V8 oz, BoidPose* poses, uint64_t* keys, uint32_t& lo, uint32_t& hi) {
     const float* rows[8];
     V8 v[4];
     for (int k = 0; k < 8; ++k) rows[k] = reinterpret_cast<const float*>(&groups[k].group);
     Transpose8x4(rows, v);
     const __m256i type = Ints(v[1]);
     const __m256i limit = _mm256_set1_epi32(21474);
-    if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpgt_epi32(type, limit), _mm256_cmpgt_epi32(_mm256_sub_epi32(_mm256_setzero_si256(), limit), type)),
+    if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpgt_epi32(type, limit),
+                                            _mm256_cmpgt_epi32(_mm256_sub_epi32(_mm256_setzero_si256(), limit), type)),
                             _mm256_set1_epi32(-1))) {
         return false;
     }
@@ -250,7 +303,9 @@ inline void NoiseCorners(V8 fx, V8 fy, V8 g[8]) {
     }
 }
 
-inline V8 Join(__m128 lo, __m128 hi) { return {_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1)}; }
+inline V8 Join(__m128 lo, __m128 hi) {
+    return {_mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1)};
+}
 
 // float((r - 0.5)^4) and float((1 - q)^3), the powers taken in double precision.
 inline V8 FourthPowerFromHalf(V8 r) {
@@ -268,7 +323,8 @@ inline V8 CubeOfOneMinus(V8 q) {
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d lo = _mm256_sub_pd(one, _mm256_cvtps_pd(_mm256_castps256_ps128(q.v)));
     const __m256d hi = _mm256_sub_pd(one, _mm256_cvtps_pd(_mm256_extractf128_ps(q.v, 1)));
-    return Join(_mm256_cvtpd_ps(_mm256_mul_pd(_mm256_mul_pd(lo, lo), lo)), _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_mul_pd(hi, hi), hi)));
+    return Join(_mm256_cvtpd_ps(_mm256_mul_pd(_mm256_mul_pd(lo, lo), lo)),
+                _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_mul_pd(hi, hi), hi)));
 }
 
 }  // namespace
@@ -278,8 +334,8 @@ int SteerRowsAvx2(ecs::LocalToWorld* transforms, const BoidGroup* groups, const 
     return SteerRows<V8>(transforms, groups, cellOf, count, cells, p, events);
 }
 
-void HashRowsAvx2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base, const float3& offset,
-                float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]) {
+void HashRowsAvx2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base,
+                  const float3& offset, float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]) {
     HashRows<V8>(transforms, groups, count, base, offset, cellSize, poses, keys, keyRange);
 }
 
@@ -293,6 +349,8 @@ void HashRowsAvx2(const ecs::LocalToWorld* transforms, const BoidGroup* groups, 
 
 namespace shoal::detail {
 
-bool CpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool CpuHasAvx2() {
+    return __builtin_cpu_supports("avx2");
+}
 
 }  // namespace shoal::detail

@@ -18,17 +18,29 @@ struct Vec3 {
 };
 
 template <class V>
-inline Vec3<V> Add(const Vec3<V>& a, const Vec3<V>& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3<V> Add(const Vec3<V>& a, const Vec3<V>& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
 template <class V>
-inline Vec3<V> Sub(const Vec3<V>& a, const Vec3<V>& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3<V> Sub(const Vec3<V>& a, const Vec3<V>& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 template <class V>
-inline Vec3<V> Scale(const Vec3<V>& a, V s) { return {a.x * s, a.y * s, a.z * s}; }
+inline Vec3<V> Scale(const Vec3<V>& a, V s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
 template <class V>
-inline Vec3<V> Divide(const Vec3<V>& a, V s) { return {a.x / s, a.y / s, a.z / s}; }
+inline Vec3<V> Divide(const Vec3<V>& a, V s) {
+    return {a.x / s, a.y / s, a.z / s};
+}
 template <class V>
-inline V Dot(const Vec3<V>& a, const Vec3<V>& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline V Dot(const Vec3<V>& a, const Vec3<V>& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 template <class V>
-inline Vec3<V> Keep(V mask, const Vec3<V>& a) { return {And(mask, a.x), And(mask, a.y), And(mask, a.z)}; }
+inline Vec3<V> Keep(V mask, const Vec3<V>& a) {
+    return {And(mask, a.x), And(mask, a.y), And(mask, a.z)};
+}
 
 // v / |v| when v.v is above the smallest normal float, else zero (also for NaN).
 template <class V>
@@ -61,11 +73,31 @@ inline void LoadLanesOneByOne(const ecs::LocalToWorld* transforms, const BoidGro
         const float3* t = target ? sc.targetsPositions + c.target : nullptr;
         const bool obstacle = c.obstacle >= 0 && c.obstacleSqDistance <= R2s;
         const float3* o = obstacle ? sc.obstaclesPositions + c.obstacle : nullptr;
-        const float in[27] = {l.Position.x, l.Position.y, l.Position.z, l.Forward.x, l.Forward.y, l.Forward.z,
-                              c.sumHeading.x, c.sumHeading.y, c.sumHeading.z, c.sumPosition.x, c.sumPosition.y, c.sumPosition.z,
-                              t ? t->x : 0.0f, t ? t->y : 0.0f, t ? t->z : 0.0f, o ? o->x : 0.0f, o ? o->y : 0.0f, o ? o->z : 0.0f,
-                              static_cast<float>(c.count - 1), g.centerX, g.centerZ, g.centerArea, g.speed,
-                              target ? 1.0f : 0.0f, obstacle ? 1.0f : 0.0f,
+        const float in[27] = {l.Position.x,
+                              l.Position.y,
+                              l.Position.z,
+                              l.Forward.x,
+                              l.Forward.y,
+                              l.Forward.z,
+                              c.sumHeading.x,
+                              c.sumHeading.y,
+                              c.sumHeading.z,
+                              c.sumPosition.x,
+                              c.sumPosition.y,
+                              c.sumPosition.z,
+                              t ? t->x : 0.0f,
+                              t ? t->y : 0.0f,
+                              t ? t->z : 0.0f,
+                              o ? o->x : 0.0f,
+                              o ? o->y : 0.0f,
+                              o ? o->z : 0.0f,
+                              static_cast<float>(c.count - 1),
+                              g.centerX,
+                              g.centerZ,
+                              g.centerArea,
+                              g.speed,
+                              target ? 1.0f : 0.0f,
+                              obstacle ? 1.0f : 0.0f,
                               obstacle && c.count >= 6 && c.obstacle == obstacleCheck ? 1.0f : 0.0f,
                               obstacle ? c.obstacleSqDistance : 0.0f};
         for (int j = 0; j < 27; ++j) v[j][k] = in[j];
@@ -90,7 +122,8 @@ inline void LoadLanesOneByOne(const ecs::LocalToWorld* transforms, const BoidGro
 
 // Writes lanes [0, lanes) back as rows, one value at a time.
 template <class V>
-inline void StoreRowsOneByOne(const Vec3<V>& P, const Vec3<V>& F, const Vec3<V>& R, int lanes, ecs::LocalToWorld* rows) {
+inline void StoreRowsOneByOne(const Vec3<V>& P, const Vec3<V>& F, const Vec3<V>& R, int lanes,
+                              ecs::LocalToWorld* rows) {
     constexpr int W = V::kWidth;
     alignas(32) float v[9][W];
     const V* all[9] = {&P.x, &P.y, &P.z, &F.x, &F.y, &F.z, &R.x, &R.y, &R.z};
@@ -123,8 +156,8 @@ inline void NoiseCornersOneByOne(V fxv, V fyv, V g[8]) {
         const int iy = plain ? static_cast<int>(fys[k]) & 255 : 0;
         const int a = kNoisePerm[ix];
         const int b = kNoisePerm[(ix + 1) & 255];
-        const int h[4] = {kNoisePerm[(a + iy) & 255] & 7, kNoisePerm[(b + iy) & 255] & 7, kNoisePerm[(a + iy + 1) & 255] & 7,
-                          kNoisePerm[(b + iy + 1) & 255] & 7};
+        const int h[4] = {kNoisePerm[(a + iy) & 255] & 7, kNoisePerm[(b + iy) & 255] & 7,
+                          kNoisePerm[(a + iy + 1) & 255] & 7, kNoisePerm[(b + iy + 1) & 255] & 7};
         for (int j = 0; j < 4; ++j) {
             out[2 * j][k] = kNoiseGradX[h[j]];
             out[2 * j + 1][k] = kNoiseGradY[h[j]];
@@ -184,8 +217,8 @@ inline V Noise(V x, V y) {
 }
 
 template <class V>
-int SteerRows(ecs::LocalToWorld* transforms, const BoidGroup* groups, const int32_t* cellOf, int count, const SteerCells& sc,
-              const SteerParams& p, uint32_t* events) {
+int SteerRows(ecs::LocalToWorld* transforms, const BoidGroup* groups, const int32_t* cellOf, int count,
+              const SteerCells& sc, const SteerParams& p, uint32_t* events) {
     constexpr int W = V::kWidth;
     const V zero = V::Zero();
     const V one = V::Set(1.0f);
@@ -207,7 +240,8 @@ int SteerRows(ecs::LocalToWorld* transforms, const BoidGroup* groups, const int3
         // The rows stream from memory; ask for them well ahead (the gathers do not wake the prefetcher).
         if (r0 + 5 * W <= count) {
             const char* ahead = reinterpret_cast<const char*>(transforms + r0 + 4 * W);
-            for (int b = 0; b < W * static_cast<int>(sizeof(ecs::LocalToWorld)); b += 64) __builtin_prefetch(ahead + b, 1);
+            for (int b = 0; b < W * static_cast<int>(sizeof(ecs::LocalToWorld)); b += 64)
+                __builtin_prefetch(ahead + b, 1);
             const char* aheadGroups = reinterpret_cast<const char*>(groups + r0 + 4 * W);
             for (int b = 0; b < W * static_cast<int>(sizeof(BoidGroup)); b += 64) __builtin_prefetch(aheadGroups + b);
         }
@@ -281,7 +315,8 @@ int SteerRows(ecs::LocalToWorld* transforms, const BoidGroup* groups, const int3
             const int eaten = Bits(And(active, Le(d2, V::Set(kill2))));
             const int crowded = Bits(in.inspected);
             for (int k = 0; k < W && r0 + k < count; ++k) {
-                const uint32_t flags = (((eaten >> k) & 1) ? kSteerEaten : 0u) | (((crowded >> k) & 1) ? kSteerCrowded : 0u);
+                const uint32_t flags =
+                    (((eaten >> k) & 1) ? kSteerEaten : 0u) | (((crowded >> k) & 1) ? kSteerCrowded : 0u);
                 if (flags) events[eventCount++] = static_cast<uint32_t>(r0 + k) | flags;
             }
             const V weight = V::Set(p.avoidObstaclesWeight);
@@ -316,7 +351,8 @@ int SteerRows(ecs::LocalToWorld* transforms, const BoidGroup* groups, const int3
             }
         }
 
-        const Vec3<V> steer = Add(Add(Add(Add(Add(Add(Add(alignment, separation), cohesion), home), height), target), obstacle), ground);
+        const Vec3<V> steer =
+            Add(Add(Add(Add(Add(Add(Add(alignment, separation), cohesion), home), height), target), obstacle), ground);
         const V dt = V::Set(p.dt);
         const Vec3<V> N = NormSafe(Add(F, Scale(steer, dt)));
         // Forward N, up as close to world up as possible; identity when N is zero or vertical.
@@ -326,7 +362,8 @@ int SteerRows(ecs::LocalToWorld* transforms, const BoidGroup* groups, const int3
         const V inv = one / Sqrt(right2);
         const Vec3<V> Pn = Add(P, Scale(Scale(Scale(N, V::Set(p.moveSpeed)), in.speed), dt));
         const Vec3<V> outF{Select(turned, N.x, zero), Select(turned, N.y, zero), Select(turned, N.z, one)};
-        const Vec3<V> outR{Select(turned, right.x * inv, one), Select(turned, right.y * inv, zero), Select(turned, right.z * inv, zero)};
+        const Vec3<V> outR{Select(turned, right.x * inv, one), Select(turned, right.y * inv, zero),
+                           Select(turned, right.z * inv, zero)};
         StoreRows(Pn, outF, outR, lanes, transforms + r0);
     }
     return eventCount;
@@ -339,8 +376,8 @@ inline V FloorAny(V v) {
 }
 
 template <class V>
-void HashRows(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base, const float3& offset,
-              float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]) {
+void HashRows(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int count, int64_t base,
+              const float3& offset, float cellSize, BoidPose* poses, uint64_t* keys, uint32_t keyRange[2]) {
     constexpr int W = V::kWidth;
     const V c = V::Set(cellSize);
     const V ox = V::Set(offset.x);
@@ -356,7 +393,8 @@ void HashRows(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int 
             const char* aheadGroups = reinterpret_cast<const char*>(groups + r0 + 4 * W);
             for (int b = 0; b < W * static_cast<int>(sizeof(BoidGroup)); b += 64) __builtin_prefetch(aheadGroups + b);
         }
-        if (lanes == W && HashFullBlock(transforms + r0, groups + r0, base + r0, c, ox, oz, poses, keys, lo, hi)) continue;
+        if (lanes == W && HashFullBlock(transforms + r0, groups + r0, base + r0, c, ox, oz, poses, keys, lo, hi))
+            continue;
         for (int k = 0; k < W; ++k) {
             const int r = r0 + k < count ? r0 + k : count - 1;
             const ecs::LocalToWorld& l = transforms[r];
@@ -376,7 +414,8 @@ void HashRows(const ecs::LocalToWorld* transforms, const BoidGroup* groups, int 
             h.y = l.Forward.y;
             h.z = l.Forward.z;
         }
-        const V sum = FloorAny((V::Load(xs) + ox) / c) + V::Load(kinds) + FloorAny((V::Load(zs) + oz) / c) * V::Set(1000.0f);
+        const V sum =
+            FloorAny((V::Load(xs) + ox) / c) + V::Load(kinds) + FloorAny((V::Load(zs) + oz) / c) * V::Set(1000.0f);
         // The conversion truncates toward zero and gives the minimum out of range and for NaN.
         TruncateToInt(sum, cellKeys);
         for (int k = 0; k < lanes; ++k) {

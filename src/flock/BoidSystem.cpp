@@ -1,10 +1,9 @@
 #include "flock/BoidSystem.h"
 
-#include <span>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "flock/BoidSteering.h"
 #include "flock/ECSController.h"
@@ -57,7 +56,6 @@ inline float FastFloor(float v) {
     return t > v ? t - 1.0f : t;
 }
 
-
 // Stable LSD radix sort of (key << 32 | index) on the key bits that vary. Stable, so equal keys keep
 // ascending indices, which makes the result the same however the work is split into blocks.
 void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, std::vector<uint32_t>& hist, uint32_t minKey,
@@ -75,7 +73,9 @@ void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, std::
     uint64_t* src = keys.data();
     uint64_t* dst = scratch.data();
     for (int shift = 0; shift < bits; shift += kRadixBits) {
-        auto digit = [=](uint64_t v) { return ((static_cast<uint32_t>(v >> 32) - minKey) >> shift) & (kRadixBuckets - 1); };
+        auto digit = [=](uint64_t v) {
+            return ((static_cast<uint32_t>(v >> 32) - minKey) >> shift) & (kRadixBuckets - 1);
+        };
         const uint32_t digits = std::min<uint32_t>(kRadixBuckets, 1u << std::min(kRadixBits, bits - shift));
         jobs::ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
             for (int64_t b = b0; b < b1; ++b) {
@@ -131,9 +131,10 @@ void SortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch, std::
 }  // namespace
 
 size_t CellsData::Bytes() const {
-    return poses.capacity() * sizeof(BoidPose) +
-           (sortedKeys.capacity() + scratch.capacity()) * sizeof(uint64_t) + histogram.capacity() * sizeof(uint32_t) + (cellOfBoid.capacity() + cellStart.capacity()) * sizeof(int32_t) +
-           cells.capacity() * sizeof(BoidCell) + (targetsPositions.capacity() + obstaclesPositions.capacity()) * sizeof(float3);
+    return poses.capacity() * sizeof(BoidPose) + (sortedKeys.capacity() + scratch.capacity()) * sizeof(uint64_t) +
+           histogram.capacity() * sizeof(uint32_t) + (cellOfBoid.capacity() + cellStart.capacity()) * sizeof(int32_t) +
+           cells.capacity() * sizeof(BoidCell) +
+           (targetsPositions.capacity() + obstaclesPositions.capacity()) * sizeof(float3);
 }
 
 void BoidSystem::ResetStatics() {
@@ -161,7 +162,9 @@ BoidSystem::BoidSystem(ecs::EntityManager& entities, ecs::CommandBufferSystem& b
     _uniqueTypes.reserve(10);
 }
 
-void BoidSystem::StopRunning() { _CellsData.clear(); }
+void BoidSystem::StopRunning() {
+    _CellsData.clear();
+}
 
 void BoidSystem::Update(const ECSFlockSettings& settings, const ECSController& controller, float deltaTime) {
     _uniqueTypes = _entities.UniqueSharedValues<Boid>();
@@ -178,7 +181,8 @@ void BoidSystem::Update(const ECSFlockSettings& settings, const ECSController& c
     _uniqueTypes.clear();
 }
 
-void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSettings& s, const ECSController& controller, float dt) {
+void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSettings& s, const ECSController& controller,
+                           float dt) {
     _boidGroup.SetSharedFilter(value);
     const std::vector<ecs::ChunkView> chunks = _boidGroup.Chunks();
     int64_t n = 0;
@@ -210,8 +214,8 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
         for (int64_t ci = c0; ci < c1; ++ci) {
             const ecs::ChunkView& c = chunks[static_cast<size_t>(ci)];
             uint32_t range[2];
-            hashRows(c.Column<LocalToWorld>(), c.Column<BoidGroup>(), c.Count(), c.BaseIndex(), offset, cellSize, data.poses.data(),
-                     data.sortedKeys.data(), range);
+            hashRows(c.Column<LocalToWorld>(), c.Column<BoidGroup>(), c.Count(), c.BaseIndex(), offset, cellSize,
+                     data.poses.data(), data.sortedKeys.data(), range);
             chunkMin[static_cast<size_t>(ci)] = range[0];
             chunkMax[static_cast<size_t>(ci)] = range[1];
         }
@@ -334,8 +338,8 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
             const ecs::ChunkView& c = chunks[static_cast<size_t>(ci)];
             const BoidGroup* g = c.Column<BoidGroup>();
             events.resize(static_cast<size_t>(c.Count()));
-            const int eventCount = steerRows(c.Column<LocalToWorld>(), g, data.cellOfBoid.data() + c.BaseIndex(), c.Count(), cells,
-                                             params, events.data());
+            const int eventCount = steerRows(c.Column<LocalToWorld>(), g, data.cellOfBoid.data() + c.BaseIndex(),
+                                             c.Count(), cells, params, events.data());
             // Eaten fish still moved this update; they go when the commands play back.
             for (int e = 0; e < eventCount; ++e) {
                 const uint32_t ev = events[static_cast<size_t>(e)];
@@ -348,7 +352,8 @@ void BoidSystem::UpdateSet(const Boid& value, size_t slot, const ECSFlockSetting
                 }
                 if (ev & detail::kSteerCrowded) {
                     const BoidCell& cell = data.cells[static_cast<size_t>(data.cellOfBoid[static_cast<size_t>(i)])];
-                    maxBoids.Enqueue(i, MaxBoids{cell.count, P, data.obstaclesPositions[static_cast<size_t>(cell.obstacle)]});
+                    maxBoids.Enqueue(
+                        i, MaxBoids{cell.count, P, data.obstaclesPositions[static_cast<size_t>(cell.obstacle)]});
                 }
             }
         }

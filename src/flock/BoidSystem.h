@@ -34,19 +34,21 @@ struct BoidPose {
 
 // The arrays of one flock set's latest update. "Index" is a boid's position in the set's query.
 struct CellsData {
-    std::vector<BoidPose> poses;        // per boid, at the start of the update
-    std::vector<uint64_t> sortedKeys;   // (cell key, index), ascending
+    std::vector<BoidPose> poses;       // per boid, at the start of the update
+    std::vector<uint64_t> sortedKeys;  // (cell key, index), ascending
     std::vector<uint64_t> scratch;
-    std::vector<uint32_t> histogram;    // the sort's digit counts per block
-    std::vector<int32_t> cellStart;     // per cell: its first entry in sortedKeys, then one past the end
-    std::vector<int32_t> cellOfBoid;    // per boid: index into cells
+    std::vector<uint32_t> histogram;  // the sort's digit counts per block
+    std::vector<int32_t> cellStart;   // per cell: its first entry in sortedKeys, then one past the end
+    std::vector<int32_t> cellOfBoid;  // per boid: index into cells
     std::vector<BoidCell> cells;
     std::vector<float3> targetsPositions;
     std::vector<float3> obstaclesPositions;
 
     int32_t Count() const { return static_cast<int32_t>(cellOfBoid.size()); }
     // The first boid of i's cell.
-    int32_t IndexOfCell(int32_t i) const { return cells[static_cast<size_t>(cellOfBoid[static_cast<size_t>(i)])].first; }
+    int32_t IndexOfCell(int32_t i) const {
+        return cells[static_cast<size_t>(cellOfBoid[static_cast<size_t>(i)])].first;
+    }
     const BoidCell& CellOf(int32_t i) const { return cells[static_cast<size_t>(cellOfBoid[static_cast<size_t>(i)])]; }
     size_t Bytes() const;
 };
@@ -79,7 +81,8 @@ public:
     static int32_t CellKey(const float3& position, int32_t type, const float3& offset, float cellSize);
 
 private:
-    void UpdateSet(const Boid& value, size_t slot, const ECSFlockSettings& s, const ECSController& controller, float dt);
+    void UpdateSet(const Boid& value, size_t slot, const ECSFlockSettings& s, const ECSController& controller,
+                   float dt);
 
     ecs::EntityManager& _entities;
     ecs::CommandBufferSystem& _barrierCommand;

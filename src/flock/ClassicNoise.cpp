@@ -10,9 +10,13 @@ using detail::kNoiseGradX;
 using detail::kNoiseGradY;
 using detail::kNoisePerm;
 
-inline int Hash(int x, int y) { return kNoisePerm[(kNoisePerm[x & 255] + y) & 255]; }
+inline int Hash(int x, int y) {
+    return kNoisePerm[(kNoisePerm[x & 255] + y) & 255];
+}
 
-inline float Grad(int hash, float x, float y) { return kNoiseGradX[hash & 7] * x + kNoiseGradY[hash & 7] * y; }
+inline float Grad(int hash, float x, float y) {
+    return kNoiseGradX[hash & 7] * x + kNoiseGradY[hash & 7] * y;
+}
 
 // floor without the library call (the baseline instruction set has no rounding instruction).
 inline float FastFloor(float v) {
@@ -23,11 +27,16 @@ inline float FastFloor(float v) {
 
 // Lattice coordinate modulo 256; the plain cast covers the game's range, fmod the rest.
 inline int Wrap(float f) {
-    return (std::fabs(f) < 1e9f ? static_cast<int>(static_cast<int64_t>(f)) : static_cast<int>(std::fmod(f, 256.0f))) & 255;
+    return (std::fabs(f) < 1e9f ? static_cast<int>(static_cast<int64_t>(f)) : static_cast<int>(std::fmod(f, 256.0f))) &
+           255;
 }
 
-inline float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
-inline float Lerp(float a, float b, float t) { return a + t * (b - a); }
+inline float Fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + t * (b - a);
+}
 
 }  // namespace
 

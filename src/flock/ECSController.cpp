@@ -17,13 +17,17 @@ ECSController::~ECSController() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-ECSController* ECSController::Instance() { return g_instance; }
+ECSController* ECSController::Instance() {
+    return g_instance;
+}
 
 const ECSFlockSettings& ECSController::FlockParams() {
     return g_instance && g_instance->flockSettings ? *g_instance->flockSettings : kDefaults;
 }
 
-void ECSController::Start() { s_terrainY = 0; }
+void ECSController::Start() {
+    s_terrainY = 0;
+}
 
 void ECSController::Update(double time) {
     const ECSFlockSettings& s = flockSettings ? *flockSettings : kDefaults;

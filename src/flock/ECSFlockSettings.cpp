@@ -1,7 +1,5 @@
 #include "flock/ECSFlockSettings.h"
 
-#include "platform/Resources.h"
-
 #include <fmt/format.h>
 
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace shoal {
 namespace {

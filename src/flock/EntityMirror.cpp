@@ -15,7 +15,9 @@ EntityMirror::~EntityMirror() {
     for (ComponentDataProxy* p : _proxies) p->ForgetMirror();
 }
 
-void EntityMirror::ForgetProxy(ComponentDataProxy* proxy) { std::erase(_proxies, proxy); }
+void EntityMirror::ForgetProxy(ComponentDataProxy* proxy) {
+    std::erase(_proxies, proxy);
+}
 
 void EntityMirror::Awake() {
     _world = FlockWorld::Current();

@@ -82,10 +82,12 @@ void MoveActors(FlockWorld& world, const Scene& scene, int frame) {
         em.SetComponent(e, l);
     };
     for (size_t i = 0; i < scene.obstacles.size(); ++i) {
-        place(scene.obstacles[i], scene.extent * (0.15f + 0.1f * static_cast<float>(i)), 0.6f, static_cast<float>(i) * 2.1f);
+        place(scene.obstacles[i], scene.extent * (0.15f + 0.1f * static_cast<float>(i)), 0.6f,
+              static_cast<float>(i) * 2.1f);
     }
     for (size_t i = 0; i < scene.targets.size(); ++i) {
-        place(scene.targets[i], scene.extent * (0.2f + 0.05f * static_cast<float>(i)), -0.4f, static_cast<float>(i) * 1.3f);
+        place(scene.targets[i], scene.extent * (0.2f + 0.05f * static_cast<float>(i)), -0.4f,
+              static_cast<float>(i) * 1.3f);
     }
 }
 
@@ -176,8 +178,8 @@ int RunFlockDemo(int fish, int frames, uint64_t seed, std::ostream& out) {
         alive += c.Count();
     });
     BoidSystem::KilledBoidTypeAt.Unsubscribe(token);
-    out << fmt::format("{{\"fish\":{},\"frames\":{},\"eaten\":{},\"alive\":{},\"mean_abs_height\":{:.3f}}}", fish, frames, eaten,
-                       alive, alive > 0 ? heightSum / static_cast<double>(alive) : 0.0)
+    out << fmt::format("{{\"fish\":{},\"frames\":{},\"eaten\":{},\"alive\":{},\"mean_abs_height\":{:.3f}}}", fish,
+                       frames, eaten, alive, alive > 0 ? heightSum / static_cast<double>(alive) : 0.0)
         << '\n';
     return 0;
 }

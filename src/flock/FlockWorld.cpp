@@ -28,17 +28,25 @@ FlockWorld::~FlockWorld() {
     if (g_current == this) g_current = nullptr;
 }
 
-FlockWorld* FlockWorld::Current() { return g_current; }
+FlockWorld* FlockWorld::Current() {
+    return g_current;
+}
 
-void FlockWorld::AddMirror(EntityMirror* mirror) { _mirrors.push_back(mirror); }
+void FlockWorld::AddMirror(EntityMirror* mirror) {
+    _mirrors.push_back(mirror);
+}
 
-void FlockWorld::RemoveMirror(EntityMirror* mirror) { std::erase(_mirrors, mirror); }
+void FlockWorld::RemoveMirror(EntityMirror* mirror) {
+    std::erase(_mirrors, mirror);
+}
 
 void FlockWorld::SyncMirrors() {
     for (EntityMirror* m : _mirrors) m->Sync();
 }
 
-void FlockWorld::Step(float dt) { Step(dt, Time::TimeSinceStart()); }
+void FlockWorld::Step(float dt) {
+    Step(dt, Time::TimeSinceStart());
+}
 
 void FlockWorld::Step(float dt, double timeSinceStart) {
     SyncMirrors();

@@ -32,7 +32,7 @@ public:
 
     // The simulation step, in order: scene mirrors copied in; controller; flocking and its events;
     // fade-out, countdown, sphere spawner; the renderer's group; deferred commands played back.
-    void Step(float dt);                          // t = Time::TimeSinceStart()
+    void Step(float dt);  // t = Time::TimeSinceStart()
     void Step(float dt, double timeSinceStart);
 
     // The drawing systems' slot, run after the spawner and before playback.

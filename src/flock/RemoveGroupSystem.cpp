@@ -10,7 +10,9 @@ namespace shoal {
 RemoveGroupSystem::RemoveGroupSystem(ecs::EntityManager& entities)
     : _entities(entities), _query(entities.Query<BoidGroup>().Without<BoidLifetime>()) {}
 
-void RemoveGroupSystem::RemoveGroup(int32_t group) { RemoveGroups(std::span<const int32_t>(&group, 1)); }
+void RemoveGroupSystem::RemoveGroup(int32_t group) {
+    RemoveGroups(std::span<const int32_t>(&group, 1));
+}
 
 void RemoveGroupSystem::RemoveGroups(std::span<const int32_t> groups) {
     if (groups.empty()) return;

@@ -50,7 +50,8 @@ void SpawnRandomInSphereSystem::Update() {
             const float u1 = NextFloat(), u2 = NextFloat(), u3 = NextFloat();
             const float a = std::sqrt(1 - u1), b = std::sqrt(u1);
             const float tau = 2 * std::numbers::pi_v<float>;
-            const quaternion q(a * std::cos(tau * u2), a * std::sin(tau * u2), b * std::sin(tau * u3), b * std::cos(tau * u3));
+            const quaternion q(a * std::cos(tau * u2), a * std::sin(tau * u2), b * std::sin(tau * u3),
+                               b * std::cos(tau * u3));
             const float3 t(NextFloat() * 50, NextFloat() * 50, NextFloat() * 50);
             _entities.AddComponent(copy, ecs::LocalToWorld::FromTRS(t, q, float3(100, 100, 100)));
         }

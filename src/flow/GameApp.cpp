@@ -36,7 +36,9 @@ namespace shoal {
 
 GameApp::GameApp(LaunchOptions options) : _options(std::move(options)) {}
 
-GameApp::~GameApp() { StopServices(); }
+GameApp::~GameApp() {
+    StopServices();
+}
 
 void GameApp::StartServices() {
     _dataDir = ResolvePlayerDataDirectory(_options.dataDir);
@@ -45,8 +47,8 @@ void GameApp::StartServices() {
     if (ec) Log::Warning(fmt::format("[game] cannot create data directory {}: {}", _dataDir.string(), ec.message()));
     Log::OpenFile(_dataDir / "shoal.log");
 
-    const uint64_t seed = _options.seed.value_or(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const uint64_t seed =
+        _options.seed.value_or(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::Seed(seed);
 
     _prefs = std::make_unique<SqlitePreferences>(_dataDir / "prefs.sqlite");

@@ -3,7 +3,6 @@
 #include "flow/SeaPreview.h"
 #include "platform/Engine.h"
 #include "platform/Renderer.h"
-
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiSystem.h"
 
@@ -12,7 +11,6 @@ namespace {
 const Color kSplashClear{0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1.0f};
 }  // namespace
 
-
 void InstallGameFrame() {
     FrameHooks& hooks = Engine::Hooks();
     hooks.simulation = [](float dt) { SimulateScene(dt); };
@@ -20,7 +18,9 @@ void InstallGameFrame() {
     hooks.draw = [](IRenderer& renderer) { DrawScene(renderer); };
 }
 
-void UpdateUiMotion(float dt, float unscaledDt) { Tweens::Update(dt, unscaledDt); }
+void UpdateUiMotion(float dt, float unscaledDt) {
+    Tweens::Update(dt, unscaledDt);
+}
 
 void SimulateScene(float dt) {
     if (SeaPreview* sea = SeaPreview::Current()) sea->Simulate(dt);

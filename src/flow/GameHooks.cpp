@@ -47,7 +47,6 @@ public:
     void PlayTapSound() override {}
 };
 
-
 NoPlayerShark g_noShark;
 NoBoss g_noBoss;
 PlainBoosters g_plainBoosters;
@@ -63,7 +62,9 @@ GameHooks g_hooks = Defaults();
 
 }  // namespace
 
-GameHooks& GameHooks::Current() { return g_hooks; }
+GameHooks& GameHooks::Current() {
+    return g_hooks;
+}
 
 void GameHooks::Install(const GameHooks& hooks) {
     const GameHooks d = Defaults();
@@ -75,6 +76,8 @@ void GameHooks::Install(const GameHooks& hooks) {
     g_hooks.haptics = hooks.haptics ? hooks.haptics : d.haptics;
 }
 
-void GameHooks::Reset() { g_hooks = Defaults(); }
+void GameHooks::Reset() {
+    g_hooks = Defaults();
+}
 
 }  // namespace shoal

@@ -50,8 +50,9 @@ void BuildGameScene(const GameSceneSettings& settings) {
                            {1, 1, 1, 0.92f});
     UiBuilder::CreateText("Title", menu.gameObject(), UiAnchors::At({0.5f, 0.5f}, {800, 120}, {0, 220}), "菜单", 72,
                           {0, 0.165f, 0.275f, 1});
-    Button& start = UiBuilder::CreateButton("Start", menu.gameObject(), UiAnchors::At({0.5f, 0.5f}, {520, 150}, {0, -120}),
-                                            "button", "开始游戏", 56, {1.0f, 0.63f, 0.0f, 1.0f});
+    Button& start =
+        UiBuilder::CreateButton("Start", menu.gameObject(), UiAnchors::At({0.5f, 0.5f}, {520, 150}, {0, -120}),
+                                "button", "开始游戏", 56, {1.0f, 0.63f, 0.0f, 1.0f});
     MenuEntry& entry = root.AddComponent<MenuEntry>();
     entry.menu = &menu.gameObject();
     start.AddListener([&entry] { entry.StartLevel(); });

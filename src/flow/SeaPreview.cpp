@@ -51,11 +51,11 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {0, 10, "fish", "simple_", 0, 7, 0.42f, 1.0f, 5, 62},  {3, 10, "fish", "simple_", 0, 7, 0.42f, 1.3f, 6, 8},
-    {4, 21, "fish", "simple_", 0, 7, 0.42f, 1.4f, 6, 5},   {2, 20, "marlin", "marlin_", 7, 0, 0.75f, 1.6f, 8, 4},
-    {6, 22, "bob", "bob_", 0, 9, 0.4f, 2.0f, 8, 4},        {7, 23, "m", "m_", 0, 18, 0.42f, 1.6f, 7, 4},
-    {8, 11, "eel", "eel_", 0, 13, 0.5f, 0.8f, 13, 3},      {9, 12, "round", "r_", 0, 0, 0.5f, 0.3f, 5, 3},
-    {10, 13, "cert", "c_", 0, 6, 0.4f, 0.8f, 4, 4},        {11, 14, "flounder", "flo_", 0, 7, 0.4f, 1.3f, 6, 3},
+    {0, 10, "fish", "simple_", 0, 7, 0.42f, 1.0f, 5, 62}, {3, 10, "fish", "simple_", 0, 7, 0.42f, 1.3f, 6, 8},
+    {4, 21, "fish", "simple_", 0, 7, 0.42f, 1.4f, 6, 5},  {2, 20, "marlin", "marlin_", 7, 0, 0.75f, 1.6f, 8, 4},
+    {6, 22, "bob", "bob_", 0, 9, 0.4f, 2.0f, 8, 4},       {7, 23, "m", "m_", 0, 18, 0.42f, 1.6f, 7, 4},
+    {8, 11, "eel", "eel_", 0, 13, 0.5f, 0.8f, 13, 3},     {9, 12, "round", "r_", 0, 0, 0.5f, 0.3f, 5, 3},
+    {10, 13, "cert", "c_", 0, 6, 0.4f, 0.8f, 4, 4},       {11, 14, "flounder", "flo_", 0, 7, 0.4f, 1.3f, 6, 3},
 };
 
 std::vector<std::string> FrameNames(const Kind& kind) {
@@ -91,7 +91,9 @@ void RecolorFish(ecs::EntityManager& entities) {
 
 }  // namespace
 
-SeaPreview* SeaPreview::Current() { return g_current; }
+SeaPreview* SeaPreview::Current() {
+    return g_current;
+}
 
 SeaPreview::SeaPreview(int fish, uint32_t seed) : _fish(fish), _seed(seed) {}
 
@@ -176,7 +178,9 @@ void SeaPreview::InstallThemeHooks() {
     hooks.recolorFish = [this] { RecolorFish(_world->Entities()); };
 }
 
-int64_t SeaPreview::alive() const { return _world->Entities().Query<BoidGroup>().Count(); }
+int64_t SeaPreview::alive() const {
+    return _world->Entities().Query<BoidGroup>().Count();
+}
 
 void SeaPreview::SetPlaying(bool playing) {
     _playing = playing;
@@ -205,7 +209,8 @@ void SeaPreview::SpawnSchool(int count, float2 centre) {
         SpriteSheetAnimation_Data frames = atlas.GetSpriteSheetAnimationData(kind.animation, 0);
         frames.currentFrame = static_cast<int32_t>(Uniform() * 5);
         UvFrames list;
-        for (const float2& offset : animation->Uv) list.Add(UvFrame(float4(animation->Width, animation->Height, offset)));
+        for (const float2& offset : animation->Uv)
+            list.Add(UvFrame(float4(animation->Width, animation->Height, offset)));
 
         Sprite_Data sprite;
         sprite.uv = frames.uv;
@@ -269,7 +274,9 @@ void SeaPreview::Update() {
     }
 }
 
-void SeaPreview::Simulate(float dt) { _world->Step(dt); }
+void SeaPreview::Simulate(float dt) {
+    _world->Step(dt);
+}
 
 void SeaPreview::Draw(IRenderer& renderer) {
     _camera->Apply(renderer);

@@ -50,8 +50,8 @@ void BuildStartScene(const StartSceneSettings& settings) {
     UiBuilder::CreateImage("Track", bar, UiAnchors::Stretch(), "progress_bg", kDeepSea);
     Image& fill = UiBuilder::CreateFilledImage("ProgressBar", bar, UiAnchors::Stretch(4), "progress_fill",
                                                Image::FillMethod::Horizontal, 0, kGold);
-    Text& percent = UiBuilder::CreateText("ProgressTxet", root, UiAnchors::At({0.5f, 0.2f}, {400, 80}, {0, 70}), "0%", 44,
-                                          kWhite);
+    Text& percent =
+        UiBuilder::CreateText("ProgressTxet", root, UiAnchors::At({0.5f, 0.2f}, {400, 80}, {0, 70}), "0%", 44, kWhite);
 
     Panel& notSupports = UiBuilder::CreatePanel("NotSupports", root, UiAnchors::Stretch());
     UiBuilder::CreateImage("Shade", notSupports.gameObject(), UiAnchors::Stretch(), {}, {0, 0, 0, 0.75f});

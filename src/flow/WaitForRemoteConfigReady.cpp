@@ -9,7 +9,9 @@ void WaitForRemoteConfigReady::Awake() {
     _subscription = _remote.OnReady.Subscribe([this](bool ready) { OnRemoteReady(ready); });
 }
 
-void WaitForRemoteConfigReady::OnDestroy() { _remote.OnReady.Unsubscribe(_subscription); }
+void WaitForRemoteConfigReady::OnDestroy() {
+    _remote.OnReady.Unsubscribe(_subscription);
+}
 
 void WaitForRemoteConfigReady::OnRemoteReady(bool /*ready*/) {
     if (isRemoteReadyEventTriggered) return;

@@ -2,9 +2,13 @@
 
 namespace shoal {
 
-void GameMissions::Init() { _initialised = true; }
+void GameMissions::Init() {
+    _initialised = true;
+}
 
-void GameMissions::ResetValues() { _values.clear(); }
+void GameMissions::ResetValues() {
+    _values.clear();
+}
 
 void GameMissions::AddValue(std::string_view key, int amount) {
     auto it = _values.find(key);

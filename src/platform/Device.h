@@ -8,7 +8,7 @@ namespace shoal {
 class Device {
 public:
     static bool SupportsInstancing();
-    static void SetSupportsInstancing(bool supported);          // backend
+    static void SetSupportsInstancing(bool supported);            // backend
     static void OverrideSupportsInstancing(std::optional<bool>);  // tests: force the NotSupports path
 };
 

@@ -7,8 +7,8 @@
 #include "platform/Input.h"
 #include "platform/Renderer.h"
 #include "platform/Time.h"
-#include "platform/scene/Scheduler.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Scheduler.h"
 #include "platform/scene/World.h"
 
 namespace shoal {
@@ -21,7 +21,9 @@ constexpr int kMaxStepsPerDraw = 4;
 
 }  // namespace
 
-FrameHooks& Engine::Hooks() { return g_hooks; }
+FrameHooks& Engine::Hooks() {
+    return g_hooks;
+}
 
 // The frame. Game logic always steps at 60 Hz: the per-frame rules (boost decay, growth,
 // the 100-frame progress bar) assume it.
@@ -92,8 +94,12 @@ int Engine::Run(IBackend& backend, const RunLimits& limits) {
     return 0;
 }
 
-void Engine::Quit() { g_quit = true; }
-bool Engine::QuitRequested() { return g_quit; }
+void Engine::Quit() {
+    g_quit = true;
+}
+bool Engine::QuitRequested() {
+    return g_quit;
+}
 
 void Engine::Reset() {
     g_hooks = FrameHooks{};

@@ -11,14 +11,14 @@ class IRenderer;
 // What the game plugs into the frame. Each hook is one phase; the frame function alone decides
 // when they run (see Engine::Step).
 struct FrameHooks {
-    std::function<void()> triggers;                           // 2: trigger contacts
-    std::function<void(float dt)> simulation;                 // 4: entity systems, then command playback
-    std::function<void(float dt, float unscaledDt)> tweens;   // 5: after delayed calls
-    std::function<void(IRenderer&)> draw;                     // 7: BeginFrame .. EndFrame
+    std::function<void()> triggers;                          // 2: trigger contacts
+    std::function<void(float dt)> simulation;                // 4: entity systems, then command playback
+    std::function<void(float dt, float unscaledDt)> tweens;  // 5: after delayed calls
+    std::function<void(IRenderer&)> draw;                    // 7: BeginFrame .. EndFrame
 };
 
 struct RunLimits {
-    int64_t maxFrames = -1;  // < 0: until the backend asks to quit or Engine::Quit
+    int64_t maxFrames = -1;        // < 0: until the backend asks to quit or Engine::Quit
     bool everyFrameDrawn = false;  // a window steps and draws frame by frame (screenshots)
 };
 

@@ -22,16 +22,36 @@ InputState g_input;
 
 }  // namespace
 
-float2 Input::Stick() { return g_input.stick; }
-bool Input::BackPressed() { return g_input.back; }
-bool Input::NavPressed(NavKey key) { return g_input.nav[static_cast<size_t>(key)]; }
-std::span<const PointerEvent> Input::PointerEvents() { return g_input.pointer; }
-float2 Input::PointerPosition() { return g_input.pointerPosition; }
-bool Input::PointerHeld() { return g_input.pointerHeld; }
-bool Input::TouchControlsEnabled() { return g_input.touchControls; }
-void Input::SetTouchControlsEnabled(bool enabled) { g_input.touchControls = enabled; }
-void Input::SetPointerBlocker(PointerBlocker blocker) { g_input.blocker = std::move(blocker); }
-bool Input::IsPointerBlocked(float2 position) { return g_input.blocker && g_input.blocker(position); }
+float2 Input::Stick() {
+    return g_input.stick;
+}
+bool Input::BackPressed() {
+    return g_input.back;
+}
+bool Input::NavPressed(NavKey key) {
+    return g_input.nav[static_cast<size_t>(key)];
+}
+std::span<const PointerEvent> Input::PointerEvents() {
+    return g_input.pointer;
+}
+float2 Input::PointerPosition() {
+    return g_input.pointerPosition;
+}
+bool Input::PointerHeld() {
+    return g_input.pointerHeld;
+}
+bool Input::TouchControlsEnabled() {
+    return g_input.touchControls;
+}
+void Input::SetTouchControlsEnabled(bool enabled) {
+    g_input.touchControls = enabled;
+}
+void Input::SetPointerBlocker(PointerBlocker blocker) {
+    g_input.blocker = std::move(blocker);
+}
+bool Input::IsPointerBlocked(float2 position) {
+    return g_input.blocker && g_input.blocker(position);
+}
 
 void Input::BeginFrame() {
     g_input.back = false;
@@ -50,9 +70,15 @@ void Input::PushPointer(const PointerEvent& event) {
     if (event.type == PointerEvent::Type::Up) g_input.pointerHeld = false;
 }
 
-void Input::PressBack() { g_input.back = true; }
-void Input::PressNav(NavKey key) { g_input.nav[static_cast<size_t>(key)] = true; }
+void Input::PressBack() {
+    g_input.back = true;
+}
+void Input::PressNav(NavKey key) {
+    g_input.nav[static_cast<size_t>(key)] = true;
+}
 
-void Input::Reset() { g_input = InputState{}; }
+void Input::Reset() {
+    g_input = InputState{};
+}
 
 }  // namespace shoal

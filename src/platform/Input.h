@@ -10,8 +10,8 @@ namespace shoal {
 struct PointerEvent {
     enum class Type { Down, Move, Up };
     Type type = Type::Down;
-    int id = 0;          // mouse: 0; touches: the finger id
-    float2 position{};   // pixels, origin top-left
+    int id = 0;         // mouse: 0; touches: the finger id
+    float2 position{};  // pixels, origin top-left
 };
 
 enum class NavKey { Up, Down, Left, Right, Submit };

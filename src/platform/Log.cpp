@@ -35,8 +35,12 @@ void Write(std::string_view line, bool warning) {
 
 }  // namespace
 
-void Message(std::string_view line) { Write(line, false); }
-void Warning(std::string_view line) { Write(line, true); }
+void Message(std::string_view line) {
+    Write(line, false);
+}
+void Warning(std::string_view line) {
+    Write(line, true);
+}
 
 void OpenFile(const std::filesystem::path& path) {
     State& s = state();

@@ -23,9 +23,13 @@ void Random::Seed(uint64_t seed) {
     g_state = seed;
 }
 
-uint64_t Random::CurrentSeed() { return g_seed; }
+uint64_t Random::CurrentSeed() {
+    return g_seed;
+}
 
-uint64_t Random::Next() { return SplitMix(g_state); }
+uint64_t Random::Next() {
+    return SplitMix(g_state);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -41,10 +41,18 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-const std::filesystem::path& Resources::DataDirectory() { return state().data; }
-void Resources::SetDataDirectory(std::filesystem::path directory) { state().data = std::move(directory); }
-const std::filesystem::path& Resources::AssetDirectory() { return state().assets; }
-void Resources::SetAssetDirectory(std::filesystem::path directory) { state().assets = std::move(directory); }
+const std::filesystem::path& Resources::DataDirectory() {
+    return state().data;
+}
+void Resources::SetDataDirectory(std::filesystem::path directory) {
+    state().data = std::move(directory);
+}
+const std::filesystem::path& Resources::AssetDirectory() {
+    return state().assets;
+}
+void Resources::SetAssetDirectory(std::filesystem::path directory) {
+    state().assets = std::move(directory);
+}
 
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
@@ -90,7 +98,9 @@ std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view p
     return it == templates.end() ? nullptr : it->second;
 }
 
-void Resources::ClearTemplates() { state().templates.clear(); }
+void Resources::ClearTemplates() {
+    state().templates.clear();
+}
 
 GameObject& Resources::Build(const ObjectTemplate& objectTemplate, Transform* parent) {
     GameObject& root = GameObject::Create(objectTemplate.name, parent);

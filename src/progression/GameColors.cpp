@@ -68,15 +68,31 @@ State& S() {
 
 }  // namespace
 
-GameColors::Hooks& GameColors::hooks() { return S().hooks; }
+GameColors::Hooks& GameColors::hooks() {
+    return S().hooks;
+}
 
-int GameColors::Theme() { return S().theme; }
-bool GameColors::Dark() { return S().dark; }
-const Color& GameColors::Shark() { return S().shark; }
-const Color& GameColors::Normal() { return S().normal; }
-const Color& GameColors::Power() { return S().power; }
-const Color& GameColors::Gold() { return S().gold; }
-const Color& GameColors::Background() { return S().background; }
+int GameColors::Theme() {
+    return S().theme;
+}
+bool GameColors::Dark() {
+    return S().dark;
+}
+const Color& GameColors::Shark() {
+    return S().shark;
+}
+const Color& GameColors::Normal() {
+    return S().normal;
+}
+const Color& GameColors::Power() {
+    return S().power;
+}
+const Color& GameColors::Gold() {
+    return S().gold;
+}
+const Color& GameColors::Background() {
+    return S().background;
+}
 
 void GameColors::New() {
     State& s = S();
@@ -96,7 +112,10 @@ void GameColors::SetTheme(int theme) {
         // A newer theme takes over from a mask tween still running.
         Tweens::Kill(&g_maskTweenTarget);
         Tweens::ColorTo(
-            [] { return S().hooks.getBackgroundMask ? S().hooks.getBackgroundMask().value_or(S().background) : S().background; },
+            [] {
+                return S().hooks.getBackgroundMask ? S().hooks.getBackgroundMask().value_or(S().background)
+                                                   : S().background;
+            },
             [](const Color& c) {
                 if (S().hooks.setBackgroundMask) S().hooks.setBackgroundMask(c);
             },
@@ -106,7 +125,9 @@ void GameColors::SetTheme(int theme) {
     UpdateFishColors();
 }
 
-void GameColors::Refresh() { SetTheme(S().theme); }
+void GameColors::Refresh() {
+    SetTheme(S().theme);
+}
 
 void GameColors::SetCameraBg() {
     State& s = S();
@@ -129,7 +150,9 @@ const Color& GameColors::GetFishColor(int type) {
     return S().normal;
 }
 
-Color GameColors::HexToColor(std::string_view hex) { return ParseHtmlColor(hex).value_or(Color(1, 1, 1, 1)); }
+Color GameColors::HexToColor(std::string_view hex) {
+    return ParseHtmlColor(hex).value_or(Color(1, 1, 1, 1));
+}
 
 Color GameColors::HexToColor(std::string_view hex, float alpha) {
     Color c = HexToColor(hex);
@@ -137,7 +160,9 @@ Color GameColors::HexToColor(std::string_view hex, float alpha) {
     return c;
 }
 
-float4 GameColors::HexToFloat4(std::string_view hex) { return HexToColor(hex); }
+float4 GameColors::HexToFloat4(std::string_view hex) {
+    return HexToColor(hex);
+}
 
 void GameColors::Reset() {
     State& s = S();

@@ -14,11 +14,11 @@ namespace shoal {
 class GameColors {
 public:
     struct Hooks {
-        std::function<void(const Color&)> setCameraClear;      // the main camera's clear colour
+        std::function<void(const Color&)> setCameraClear;  // the main camera's clear colour
         // The player's background mask sprite colour; nothing while there is no player shark.
         std::function<std::optional<Color>()> getBackgroundMask;
         std::function<void(const Color&)> setBackgroundMask;
-        std::function<void()> recolorFish;                     // runs the fish colouring once
+        std::function<void()> recolorFish;  // runs the fish colouring once
     };
     static Hooks& hooks();
 

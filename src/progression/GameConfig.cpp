@@ -1,13 +1,13 @@
 #include "progression/GameConfig.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "platform/Log.h"
 #include "platform/Rounding.h"
@@ -140,21 +140,39 @@ void GameConfig::SetAddIntValue(std::string_view name, int value) {
     }
     // Saturate rather than wrap: the rate only ever grows by small steps.
     const int64_t sum = static_cast<int64_t>(*current) + value;
-    *current = static_cast<int>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    *current =
+        static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     PlayerPrefs::SetInt(PrefKeys::OfflineNum, *current);
 }
 
-bool GameConfig::ABMissionV2() { return RemoteBool(kMissionV2, false); }
-bool GameConfig::ABNoMapRevenue() { return RemoteBool(kNoMapRevenue, false); }
-bool GameConfig::ABUpgradeSpawn() { return RemoteBool(kUpgradeSpawn, false); }
-int GameConfig::ABBonusAfter() { return RemoteInt(kBonusAfter, 12); }
-bool GameConfig::ABEndV2() { return RemoteBool(kEndV2, false); }
-bool GameConfig::ABNewUnlock() { return RemoteBool(kNewUnlock, false); }
-int GameConfig::ABGoldLevelNum() { return RemoteInt(kGoldLevel, 0); }
-int GameConfig::ABTrySkinPercent() { return RemoteInt(kTrySkin, 0); }
+bool GameConfig::ABMissionV2() {
+    return RemoteBool(kMissionV2, false);
+}
+bool GameConfig::ABNoMapRevenue() {
+    return RemoteBool(kNoMapRevenue, false);
+}
+bool GameConfig::ABUpgradeSpawn() {
+    return RemoteBool(kUpgradeSpawn, false);
+}
+int GameConfig::ABBonusAfter() {
+    return RemoteInt(kBonusAfter, 12);
+}
+bool GameConfig::ABEndV2() {
+    return RemoteBool(kEndV2, false);
+}
+bool GameConfig::ABNewUnlock() {
+    return RemoteBool(kNewUnlock, false);
+}
+int GameConfig::ABGoldLevelNum() {
+    return RemoteInt(kGoldLevel, 0);
+}
+int GameConfig::ABTrySkinPercent() {
+    return RemoteInt(kTrySkin, 0);
+}
 
-void GameConfig::InstallRemote(IRemoteValues* remote) { _remote = remote; }
+void GameConfig::InstallRemote(IRemoteValues* remote) {
+    _remote = remote;
+}
 
 bool GameConfig::RemoteBool(std::string_view key, bool defaultValue) {
     if (!_remote) return defaultValue;
@@ -178,7 +196,8 @@ void GameConfig::ReportBadSwitch(std::string_view key, std::string_view text, st
     std::string id = fmt::format("{}={}", key, text);
     if (_reportedSwitches.contains(id)) return;
     _reportedSwitches.insert(std::move(id));
-    Log::Warning(fmt::format("[settings] remote switch \"{}\": \"{}\" is not a {}; using the default", key, text, kind));
+    Log::Warning(
+        fmt::format("[settings] remote switch \"{}\": \"{}\" is not a {}; using the default", key, text, kind));
 }
 
 void GameConfig::ResetForTests() {

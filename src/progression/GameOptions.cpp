@@ -1,11 +1,11 @@
 #include "progression/GameOptions.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "platform/Log.h"
 #include "platform/Rounding.h"
@@ -66,7 +66,9 @@ float ReadCoordinate(std::string_view key) {
     return std::isfinite(value) ? value : 0.0f;
 }
 
-float NearestMultipleOf5(float degrees) { return static_cast<float>(RoundHalfEven(degrees / 5.0) * 5.0); }
+float NearestMultipleOf5(float degrees) {
+    return static_cast<float>(RoundHalfEven(degrees / 5.0) * 5.0);
+}
 
 // num / divisor with at most `digits` decimals, halves to even, trailing zeros dropped ("0.##").
 std::string ShortDecimal(int num, int64_t divisor, int digits) {
@@ -176,45 +178,65 @@ int GameOptions::GetInt(std::string_view name, int limit) {
     return value;
 }
 
-bool GameOptions::GetBool(std::string_view name) { return PlayerPrefs::GetInt(name) > 0; }
-void GameOptions::SetBool(std::string_view name, bool value) { PlayerPrefs::SetInt(name, value ? 1 : 0); }
+bool GameOptions::GetBool(std::string_view name) {
+    return PlayerPrefs::GetInt(name) > 0;
+}
+void GameOptions::SetBool(std::string_view name, bool value) {
+    PlayerPrefs::SetInt(name, value ? 1 : 0);
+}
 
 // ---- Stored values ----
 
-int GameOptions::Coins() { return _stored.coins; }
+int GameOptions::Coins() {
+    return _stored.coins;
+}
 void GameOptions::SetCoins(int value) {
     _stored.coins = value;
     PlayerPrefs::SetInt(PrefKeys::Coins, value);
 }
-std::string GameOptions::CoinsText() { return CoinsShortText(Coins()); }
+std::string GameOptions::CoinsText() {
+    return CoinsShortText(Coins());
+}
 
-bool GameOptions::Sound() { return _stored.sound; }
+bool GameOptions::Sound() {
+    return _stored.sound;
+}
 void GameOptions::SetSound(bool value) {
     _stored.sound = value;
     PlayerPrefs::SetInt(PrefKeys::SoundDisabled, value ? 0 : 1);
 }
-bool GameOptions::Vibrate() { return _stored.vibrate; }
+bool GameOptions::Vibrate() {
+    return _stored.vibrate;
+}
 void GameOptions::SetVibrate(bool value) {
     _stored.vibrate = value;
     PlayerPrefs::SetInt(PrefKeys::VibrateDisabled, value ? 0 : 1);
 }
-bool GameOptions::QualityHi() { return _stored.qualityHi; }
+bool GameOptions::QualityHi() {
+    return _stored.qualityHi;
+}
 void GameOptions::SetQualityHi(bool value) {
     _stored.qualityHi = value;
     PlayerPrefs::SetInt(PrefKeys::QualityHiDisabled, value ? 0 : 1);
 }
-bool GameOptions::Invert() { return _stored.invert; }
+bool GameOptions::Invert() {
+    return _stored.invert;
+}
 void GameOptions::SetInvert(bool value) {
     _stored.invert = value;
     PlayerPrefs::SetInt(PrefKeys::InvertEnabled, value ? 1 : 0);
 }
 
-float GameOptions::Latitude() { return _stored.latitude; }
+float GameOptions::Latitude() {
+    return _stored.latitude;
+}
 void GameOptions::SetLatitude(float value) {
     _stored.latitude = value;
     PlayerPrefs::SetFloat(PrefKeys::Latitude, value);
 }
-float GameOptions::Longitude() { return _stored.longitude; }
+float GameOptions::Longitude() {
+    return _stored.longitude;
+}
 void GameOptions::SetLongitude(float value) {
     _stored.longitude = value;
     PlayerPrefs::SetFloat(PrefKeys::Longitude, value);
@@ -224,93 +246,175 @@ void GameOptions::SaveGeo() {
     SetLatitude(NearestMultipleOf5(_stored.latitude));
 }
 
-int GameOptions::UPowerLevel() { return _stored.uPowerLevel; }
+int GameOptions::UPowerLevel() {
+    return _stored.uPowerLevel;
+}
 void GameOptions::SetUPowerLevel(int value) {
     _stored.uPowerLevel = value;
     PlayerPrefs::SetInt(PrefKeys::UPower, value);
 }
-int GameOptions::UFishLevel() { return _stored.uFishLevel; }
+int GameOptions::UFishLevel() {
+    return _stored.uFishLevel;
+}
 void GameOptions::SetUFishLevel(int value) {
     _stored.uFishLevel = value;
     PlayerPrefs::SetInt(PrefKeys::UFish, value);
 }
-int GameOptions::UBonusLevel() { return _stored.uBonusLevel; }
+int GameOptions::UBonusLevel() {
+    return _stored.uBonusLevel;
+}
 void GameOptions::SetUBonusLevel(int value) {
     _stored.uBonusLevel = value;
     PlayerPrefs::SetInt(PrefKeys::UBonus, value);
 }
 
-const std::string& GameOptions::FishSkin() { return _stored.fishSkin; }
+const std::string& GameOptions::FishSkin() {
+    return _stored.fishSkin;
+}
 void GameOptions::SetFishSkin(std::string_view value) {
     _stored.fishSkin = value;
     PlayerPrefs::SetString(PrefKeys::FishSkin, value);
 }
 
-int GameOptions::HighFishScore() { return _stored.highFishScore; }
-void GameOptions::SetHighFishScore(int value) { SetRecord(_stored.highFishScore, PrefKeys::HighFishScore, value); }
-int GameOptions::TravelDistance() { return _stored.travelDistance; }
-void GameOptions::SetTravelDistance(int value) { SetRecord(_stored.travelDistance, PrefKeys::TravelDistance, value); }
-int GameOptions::SharksKill() { return _stored.sharksKill; }
-void GameOptions::SetSharksKill(int value) { SetRecord(_stored.sharksKill, PrefKeys::SharksKill, value); }
-int GameOptions::AdventureScore() { return _stored.adventureScore; }
-void GameOptions::SetAdventureScore(int value) { SetRecord(_stored.adventureScore, PrefKeys::AdventureScore, value); }
-int GameOptions::AdventureTime() { return _stored.adventureTime; }
-void GameOptions::SetAdventureTime(int value) { SetRecord(_stored.adventureTime, PrefKeys::AdventureTime, value); }
-int GameOptions::CrescentFish() { return _stored.crescentFish; }
-void GameOptions::SetCrescentFish(int value) { SetRecord(_stored.crescentFish, PrefKeys::CrescentFish, value); }
+int GameOptions::HighFishScore() {
+    return _stored.highFishScore;
+}
+void GameOptions::SetHighFishScore(int value) {
+    SetRecord(_stored.highFishScore, PrefKeys::HighFishScore, value);
+}
+int GameOptions::TravelDistance() {
+    return _stored.travelDistance;
+}
+void GameOptions::SetTravelDistance(int value) {
+    SetRecord(_stored.travelDistance, PrefKeys::TravelDistance, value);
+}
+int GameOptions::SharksKill() {
+    return _stored.sharksKill;
+}
+void GameOptions::SetSharksKill(int value) {
+    SetRecord(_stored.sharksKill, PrefKeys::SharksKill, value);
+}
+int GameOptions::AdventureScore() {
+    return _stored.adventureScore;
+}
+void GameOptions::SetAdventureScore(int value) {
+    SetRecord(_stored.adventureScore, PrefKeys::AdventureScore, value);
+}
+int GameOptions::AdventureTime() {
+    return _stored.adventureTime;
+}
+void GameOptions::SetAdventureTime(int value) {
+    SetRecord(_stored.adventureTime, PrefKeys::AdventureTime, value);
+}
+int GameOptions::CrescentFish() {
+    return _stored.crescentFish;
+}
+void GameOptions::SetCrescentFish(int value) {
+    SetRecord(_stored.crescentFish, PrefKeys::CrescentFish, value);
+}
 
-int GameOptions::Mission() { return _stored.mission; }
+int GameOptions::Mission() {
+    return _stored.mission;
+}
 void GameOptions::SetMission(int value) {
     if (value == _stored.mission) return;
     _stored.mission = value;
     PlayerPrefs::SetInt(PrefKeys::Mission, value);
 }
-bool GameOptions::LevelRetry() { return _stored.levelRetry; }
+bool GameOptions::LevelRetry() {
+    return _stored.levelRetry;
+}
 void GameOptions::SetLevelRetry(bool value) {
     _stored.levelRetry = value;
     PlayerPrefs::SetInt(PrefKeys::LevelRetry, value ? 1 : 0);
 }
-int GameOptions::Boss() { return _stored.boss; }
+int GameOptions::Boss() {
+    return _stored.boss;
+}
 void GameOptions::SetBoss(int value) {
     _stored.boss = value;
     PlayerPrefs::SetInt(PrefKeys::Boss, value);
 }
 
-int GameOptions::NewUnlock() { return _stored.newUnlock; }
+int GameOptions::NewUnlock() {
+    return _stored.newUnlock;
+}
 void GameOptions::SetNewUnlock(int value) {
     _stored.newUnlock = std::clamp(value, 0, kMaxNewUnlock);
     PlayerPrefs::SetInt(PrefKeys::NewUnlock, _stored.newUnlock);
 }
-int GameOptions::NewUnlockNext() { return std::min(SaturatingAdd(NewUnlock(), NewUnlockAdd), kMaxNewUnlock); }
-bool GameOptions::NewUnlockHasSkin() { return !(FishSkinIsOpen("croco") && FishSkinIsOpen("dyno")); }
+int GameOptions::NewUnlockNext() {
+    return std::min(SaturatingAdd(NewUnlock(), NewUnlockAdd), kMaxNewUnlock);
+}
+bool GameOptions::NewUnlockHasSkin() {
+    return !(FishSkinIsOpen("croco") && FishSkinIsOpen("dyno"));
+}
 
-int GameOptions::AchTraveDistance() { return _stored.achTraveDistance; }
+int GameOptions::AchTraveDistance() {
+    return _stored.achTraveDistance;
+}
 void GameOptions::AddAchTraveDistance(int amount) {
     AddToCounter(_stored.achTraveDistance, PrefKeys::AchTraveDistance, amount);
 }
-int GameOptions::AchsharksKill() { return _stored.achSharksKill; }
-void GameOptions::AddAchsharksKill(int amount) { AddToCounter(_stored.achSharksKill, PrefKeys::AchSharksKill, amount); }
-int GameOptions::AchgoldFish() { return _stored.achGoldFish; }
-void GameOptions::AddAchgoldFish(int amount) { AddToCounter(_stored.achGoldFish, PrefKeys::AchGoldFish, amount); }
+int GameOptions::AchsharksKill() {
+    return _stored.achSharksKill;
+}
+void GameOptions::AddAchsharksKill(int amount) {
+    AddToCounter(_stored.achSharksKill, PrefKeys::AchSharksKill, amount);
+}
+int GameOptions::AchgoldFish() {
+    return _stored.achGoldFish;
+}
+void GameOptions::AddAchgoldFish(int amount) {
+    AddToCounter(_stored.achGoldFish, PrefKeys::AchGoldFish, amount);
+}
 
-int GameOptions::AchTraveRank() { return _stored.achTraveRank; }
-void GameOptions::AddAchTraveRank(int amount) { AddToRank(_stored.achTraveRank, PrefKeys::AchTraveRank, amount); }
-int GameOptions::AchSharksRank() { return _stored.achSharksRank; }
-void GameOptions::AddAchSharksRank(int amount) { AddToRank(_stored.achSharksRank, PrefKeys::AchSharksRank, amount); }
-int GameOptions::AchGoldFishRank() { return _stored.achGoldFishRank; }
+int GameOptions::AchTraveRank() {
+    return _stored.achTraveRank;
+}
+void GameOptions::AddAchTraveRank(int amount) {
+    AddToRank(_stored.achTraveRank, PrefKeys::AchTraveRank, amount);
+}
+int GameOptions::AchSharksRank() {
+    return _stored.achSharksRank;
+}
+void GameOptions::AddAchSharksRank(int amount) {
+    AddToRank(_stored.achSharksRank, PrefKeys::AchSharksRank, amount);
+}
+int GameOptions::AchGoldFishRank() {
+    return _stored.achGoldFishRank;
+}
 void GameOptions::AddAchGoldFishRank(int amount) {
     AddToRank(_stored.achGoldFishRank, PrefKeys::AchGoldFishRank, amount);
 }
-int GameOptions::AchLevelRank() { return _stored.achLevelRank; }
-void GameOptions::AddAchLevelRank(int amount) { AddToRank(_stored.achLevelRank, PrefKeys::AchLevelRank, amount); }
-int GameOptions::AchEnergyRank() { return _stored.achEnergyRank; }
-void GameOptions::AddAchEnergyRank(int amount) { AddToRank(_stored.achEnergyRank, PrefKeys::AchEnergyRank, amount); }
-int GameOptions::AchFishRank() { return _stored.achFishRank; }
-void GameOptions::AddAchFishRank(int amount) { AddToRank(_stored.achFishRank, PrefKeys::AchFishRank, amount); }
-int GameOptions::AchRewardRank() { return _stored.achRewardRank; }
-void GameOptions::AddAchRewardRank(int amount) { AddToRank(_stored.achRewardRank, PrefKeys::AchRewardRank, amount); }
+int GameOptions::AchLevelRank() {
+    return _stored.achLevelRank;
+}
+void GameOptions::AddAchLevelRank(int amount) {
+    AddToRank(_stored.achLevelRank, PrefKeys::AchLevelRank, amount);
+}
+int GameOptions::AchEnergyRank() {
+    return _stored.achEnergyRank;
+}
+void GameOptions::AddAchEnergyRank(int amount) {
+    AddToRank(_stored.achEnergyRank, PrefKeys::AchEnergyRank, amount);
+}
+int GameOptions::AchFishRank() {
+    return _stored.achFishRank;
+}
+void GameOptions::AddAchFishRank(int amount) {
+    AddToRank(_stored.achFishRank, PrefKeys::AchFishRank, amount);
+}
+int GameOptions::AchRewardRank() {
+    return _stored.achRewardRank;
+}
+void GameOptions::AddAchRewardRank(int amount) {
+    AddToRank(_stored.achRewardRank, PrefKeys::AchRewardRank, amount);
+}
 
-OpenSysTime::Ticks GameOptions::OpenSysTimeDifference() { return _openSysTimeDifference; }
+OpenSysTime::Ticks GameOptions::OpenSysTimeDifference() {
+    return _openSysTimeDifference;
+}
 
 // ---- Skins ----
 
@@ -333,8 +437,12 @@ int GameOptions::FishSkinOpenPrice(int needOpen, int totalOpen) {
 
 // ---- Level questions ----
 
-bool GameOptions::LevelIsBoss() { return Mission() % 10 == 9; }
-bool GameOptions::LevelIsOpen() { return Mission() % 10 == 5; }
+bool GameOptions::LevelIsBoss() {
+    return Mission() % 10 == 9;
+}
+bool GameOptions::LevelIsOpen() {
+    return Mission() % 10 == 5;
+}
 
 std::string GameOptions::Open() {
     static constexpr std::string_view kUnlocks[] = {"stingray", "turtle", "squid", "orca", "whale", "buterfly"};
@@ -349,16 +457,22 @@ std::string GameOptions::MissionName() {
     return fmt::format("第 {} 天", static_cast<int64_t>(Mission()) + 1);
 }
 
-bool GameOptions::FirstMission() { return Mission() == 0; }
+bool GameOptions::FirstMission() {
+    return Mission() == 0;
+}
 
 int GameOptions::LevelDistance() {
     if (!_levelDistanceSource) return 0;
     return ClampToInt(std::floor(_levelDistanceSource() / 1000.0));
 }
 
-int GameOptions::LevelPlaySeconds() { return RoundToInt(Time::RealtimeSinceStartup() - LevelStart); }
+int GameOptions::LevelPlaySeconds() {
+    return RoundToInt(Time::RealtimeSinceStartup() - LevelStart);
+}
 
-float GameOptions::Area() { return GameConfig::FloatValue(GameConfig::c_map_area); }
+float GameOptions::Area() {
+    return GameConfig::FloatValue(GameConfig::c_map_area);
+}
 
 int GameOptions::GetLevelNeedValue(int level) {
     const double a = GameConfig::DoubleValue(GameConfig::c_levels_fish_a);
@@ -380,7 +494,9 @@ int GameOptions::UBonusValue(int level) {
     return RoundToInt(a + std::pow(static_cast<double>(level), b) * c);
 }
 
-float GameOptions::UBonusCurrent() { return static_cast<float>(UBonusValue(UBonusLevel())) / 100.0f; }
+float GameOptions::UBonusCurrent() {
+    return static_cast<float>(UBonusValue(UBonusLevel())) / 100.0f;
+}
 
 std::string GameOptions::CoinsShortText(int num) {
     if (num >= 100'000'000) return ShortDecimal(num, 1'000'000, 1) + "M";
@@ -390,7 +506,9 @@ std::string GameOptions::CoinsShortText(int num) {
     return Grouped(num);
 }
 
-void GameOptions::SetLevelDistanceSource(std::function<double()> source) { _levelDistanceSource = std::move(source); }
+void GameOptions::SetLevelDistanceSource(std::function<double()> source) {
+    _levelDistanceSource = std::move(source);
+}
 
 void GameOptions::ResetForTests() {
     Adventure = false;

@@ -1,8 +1,8 @@
 #include "progression/OpenSysTime.h"
 
-#include <charconv>
-
 #include <fmt/format.h>
+
+#include <charconv>
 
 namespace shoal {
 namespace {

@@ -1,7 +1,5 @@
 #include "render/Atlas.h"
 
-#include "platform/Resources.h"
-
 #include <fmt/format.h>
 
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "render/AtlasFiles.h"
 
 namespace shoal {
@@ -46,9 +45,15 @@ Atlas& Atlas::Instance() {
     return *g.instance;
 }
 
-void Atlas::SetAssetDirectory(std::filesystem::path directory) { globals().assetDirectory = std::move(directory); }
-std::filesystem::path Atlas::AssetDirectory() { return globals().assetDirectory; }
-void Atlas::ResetInstance() { globals().instance.reset(); }
+void Atlas::SetAssetDirectory(std::filesystem::path directory) {
+    globals().assetDirectory = std::move(directory);
+}
+std::filesystem::path Atlas::AssetDirectory() {
+    return globals().assetDirectory;
+}
+void Atlas::ResetInstance() {
+    globals().instance.reset();
+}
 
 Atlas::Atlas(std::span<const AtlasSprite> sprites, ImageRGBA picture)
     : _unitsMaterial(std::string(kShaderName), std::move(picture)) {
@@ -67,14 +72,18 @@ const AtlasSprite& Atlas::GetUnits(std::string_view name) const {
     return missing;
 }
 
-bool Atlas::HasUnits(std::string_view name) const { return _unitsSprites.contains(std::string(name)); }
+bool Atlas::HasUnits(std::string_view name) const {
+    return _unitsSprites.contains(std::string(name));
+}
 
 float4 Atlas::GetUnitsUv(std::string_view name) const {
     const auto it = _unitsSprites.find(std::string(name));
     return it == _unitsSprites.end() ? kWholeTexture : it->second.uv;
 }
 
-float4 Atlas::GetSpriteUv(const AtlasSprite* sprite) { return sprite ? sprite->uv : kWholeTexture; }
+float4 Atlas::GetSpriteUv(const AtlasSprite* sprite) {
+    return sprite ? sprite->uv : kWholeTexture;
+}
 
 std::vector<float4> Atlas::GetAnimationUvArray(std::span<const std::string> names) const {
     std::vector<float4> uvs;
@@ -83,7 +92,9 @@ std::vector<float4> Atlas::GetAnimationUvArray(std::span<const std::string> name
     return uvs;
 }
 
-std::vector<float4> Atlas::GetAnimationUvArray(std::string_view name) const { return {GetUnitsUv(name)}; }
+std::vector<float4> Atlas::GetAnimationUvArray(std::string_view name) const {
+    return {GetUnitsUv(name)};
+}
 
 SpriteData Atlas::GetSpriteData(std::string_view name) const {
     const AtlasSprite& sprite = GetUnits(name);
@@ -175,6 +186,8 @@ void Atlas::LoadFromJsonText(std::string_view text) {
     }
 }
 
-AtlasMaterial& Atlas::GetMaterial(int /*animationIndex*/) { return _unitsMaterial; }
+AtlasMaterial& Atlas::GetMaterial(int /*animationIndex*/) {
+    return _unitsMaterial;
+}
 
 }  // namespace shoal

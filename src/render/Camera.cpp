@@ -1,8 +1,7 @@
 #include "render/Camera.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
 #include "platform/Renderer.h"
@@ -32,13 +31,23 @@ void Camera::OnEnable() {
     Forget(this);
     enabledCameras().push_back(this);
 }
-Camera::~Camera() { Forget(this); }
-void Camera::OnDisable() { Forget(this); }
-void Camera::OnDestroy() { Forget(this); }
+Camera::~Camera() {
+    Forget(this);
+}
+void Camera::OnDisable() {
+    Forget(this);
+}
+void Camera::OnDestroy() {
+    Forget(this);
+}
 
-float Camera::Height() const { return glm::abs(transform().position().y); }
+float Camera::Height() const {
+    return glm::abs(transform().position().y);
+}
 
-float Camera::VerticalFieldOfView() const { return 2.0f * std::atan(kViewDepthPerHeight * 0.5f); }
+float Camera::VerticalFieldOfView() const {
+    return 2.0f * std::atan(kViewDepthPerHeight * 0.5f);
+}
 
 float Camera::aspect() const {
     return _screenSize.y > 0 ? static_cast<float>(_screenSize.x) / static_cast<float>(_screenSize.y) : 1.0f;

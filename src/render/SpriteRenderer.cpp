@@ -37,17 +37,27 @@ struct DrawBuffers {
 
 }  // namespace
 
-void SpriteRenderer::SetSprite(const std::string& spriteName) { region = Atlas::Instance().GetUnitsUv(spriteName); }
+void SpriteRenderer::SetSprite(const std::string& spriteName) {
+    region = Atlas::Instance().GetUnitsUv(spriteName);
+}
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::All() { return registry(); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
+    return registry();
+}
 
 void SpriteRenderer::OnEnable() {
     Forget(this);
     registry().push_back(this);
 }
-SpriteRenderer::~SpriteRenderer() { Forget(this); }
-void SpriteRenderer::OnDisable() { Forget(this); }
-void SpriteRenderer::OnDestroy() { Forget(this); }
+SpriteRenderer::~SpriteRenderer() {
+    Forget(this);
+}
+void SpriteRenderer::OnDisable() {
+    Forget(this);
+}
+void SpriteRenderer::OnDestroy() {
+    Forget(this);
+}
 
 void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out) {
     std::vector<SortedRecord> records;
@@ -57,7 +67,8 @@ void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out)
         const float3 p = localToWorld.Position;
         if (!rect.Contains(p.x, p.z)) continue;
         const float3 lossy = t.lossyScale();
-        const float3 scale = float3(sprite->size.x * lossy.x, sprite->size.y * lossy.z, 1.0f) * SpriteSheetRenderer::Scale;
+        const float3 scale =
+            float3(sprite->size.x * lossy.x, sprite->size.y * lossy.z, 1.0f) * SpriteSheetRenderer::Scale;
         RenderData data;
         data.order = SpriteSheetRenderer::Order(p);
         data.matrix = SpriteSheetRenderer::SpriteMatrix(localToWorld, scale);

@@ -20,8 +20,8 @@ class SpriteRenderer : public Component {
 public:
     float4 region{1, 1, 0, 0};  // atlas rectangle
     Color color{1, 1, 1, 1};
-    float2 size{1, 1};          // world units, times the object's scale
-    int sortingOrder = 0;       // higher draws later, over lower
+    float2 size{1, 1};     // world units, times the object's scale
+    int sortingOrder = 0;  // higher draws later, over lower
 
     // Sets the region from the atlas by sprite name (the whole picture for an unknown name).
     void SetSprite(const std::string& spriteName);

@@ -19,8 +19,8 @@ SpriteSheetAnimation_Animate::StepResult SpriteSheetAnimation_Animate::Advance(S
     if (sprite.scaleAnim > 0) {
         // A pulsing sprite: its size breathes and its frame never moves.
         const double s = static_cast<double>(sprite.scaleBase) +
-                         static_cast<double>(sprite.scaleAnim) *
-                             std::sin(static_cast<double>(animation.frameTimer) * static_cast<double>(sprite.scaleSpeed));
+                         static_cast<double>(sprite.scaleAnim) * std::sin(static_cast<double>(animation.frameTimer) *
+                                                                          static_cast<double>(sprite.scaleSpeed));
         sprite.scale = float3(static_cast<float>(s));
         return StepResult::Running;
     }
@@ -55,8 +55,10 @@ void SpriteSheetAnimation_Animate::Run(std::span<SpriteSheetAnimation_Data> anim
             if (k < finished.size() && finished[k] != 0) continue;
             const FrameList list = frameLists[k];
             std::span<const UvBuffer> own;
-            if (static_cast<size_t>(list.first) + list.count <= frames.size()) own = frames.subspan(list.first, list.count);
-            if (Step<UvBuffer>(animations[k], sprites[k], own, dt) == StepResult::Finished) done.Enqueue(i, static_cast<uint32_t>(i));
+            if (static_cast<size_t>(list.first) + list.count <= frames.size())
+                own = frames.subspan(list.first, list.count);
+            if (Step<UvBuffer>(animations[k], sprites[k], own, dt) == StepResult::Finished)
+                done.Enqueue(i, static_cast<uint32_t>(i));
         }
     });
     if (!done.Empty()) newlyFinished = done.Drain();

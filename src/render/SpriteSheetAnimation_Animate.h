@@ -28,7 +28,8 @@ public:
         bool advanced = false;
         const StepResult result = Advance(animation, sprite, dt, advanced);
         const auto frame = static_cast<size_t>(animation.currentFrame);
-        if (advanced && animation.currentFrame >= 0 && frame < frames.size()) sprite.uv = static_cast<float4>(frames[frame]);
+        if (advanced && animation.currentFrame >= 0 && frame < frames.size())
+            sprite.uv = static_cast<float4>(frames[frame]);
         return result;
     }
     // The timing part of Step: `advanced` when the frame's rectangle is due to be shown again.

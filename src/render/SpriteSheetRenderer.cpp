@@ -15,9 +15,9 @@ namespace {
 using SortKey = SpriteSheetRenderer::SortKey;
 using SortBuffers = SpriteSheetRenderer::SortBuffers;
 
-constexpr size_t kMinStretch = 2048;  // entities per cull task, at least
-constexpr size_t kMinPart = 2048;     // sprites per sort-and-fill task, at least
-constexpr size_t kMaxTasks = 64;  // parts are numbered in a byte
+constexpr size_t kMinStretch = 2048;   // entities per cull task, at least
+constexpr size_t kMinPart = 2048;      // sprites per sort-and-fill task, at least
+constexpr size_t kMaxTasks = 64;       // parts are numbered in a byte
 constexpr size_t kPartsPerThread = 4;  // so a held-up thread leaves its share to the others
 constexpr uint32_t kBins = 2048;
 constexpr int kMaxDigitBits = 11;
@@ -160,9 +160,13 @@ void GroupByPart(SortBuffers& b, size_t parts) {
 
 }  // namespace
 
-float SpriteSheetRenderer::Yaw(const ecs::LocalToWorld& m) { return std::atan2(m.Right.z, m.Forward.z); }
+float SpriteSheetRenderer::Yaw(const ecs::LocalToWorld& m) {
+    return std::atan2(m.Right.z, m.Forward.z);
+}
 
-float SpriteSheetRenderer::Order(const float3& p) { return -(0.5f * p.z + std::abs(0.1f * p.y)); }
+float SpriteSheetRenderer::Order(const float3& p) {
+    return -(0.5f * p.z + std::abs(0.1f * p.y));
+}
 
 uint32_t SpriteSheetRenderer::OrderKey(float order) {
     // +0 and −0 are the same order. Negative floats flip all bits, positive ones the sign bit,
@@ -178,8 +182,8 @@ float4x4 SpriteSheetRenderer::SpriteMatrix(const ecs::LocalToWorld& m, const flo
     const float cz = m.Forward.z;
     const float sz = m.Right.z;
     const float length = std::sqrt(cz * cz + sz * sz);
-    const float c = length > 0 ? cz / length : 1.0f;  // cos(yaw)
-    const float s = length > 0 ? -sz / length : 0.0f; // sin(−yaw)
+    const float c = length > 0 ? cz / length : 1.0f;   // cos(yaw)
+    const float s = length > 0 ? -sz / length : 0.0f;  // sin(−yaw)
     float4x4 out(0.0f);
     out[0] = float4(c * scale.x, 0, -s * scale.x, 0);
     out[1] = float4(s * scale.y, 0, c * scale.y, 0);
@@ -222,7 +226,8 @@ void SpriteSheetRenderer::Cull(std::span<const ecs::LocalToWorld> localToWorld, 
             for (size_t i = first; i < last; ++i) {
                 const float3& p = localToWorld[i].Position;
                 // Branch-free: a sprite's side of the border is as unpredictable as its order's sign.
-                const uint32_t inside = static_cast<uint32_t>(rect.xMin < p.x) & static_cast<uint32_t>(p.x < rect.xMax) &
+                const uint32_t inside = static_cast<uint32_t>(rect.xMin < p.x) &
+                                        static_cast<uint32_t>(p.x < rect.xMax) &
                                         static_cast<uint32_t>(rect.zMin < p.z) & static_cast<uint32_t>(p.z < rect.zMax);
                 const float order = Order(p);
                 const uint32_t key = OrderKey(order);

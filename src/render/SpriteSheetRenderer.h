@@ -51,8 +51,8 @@ public:
         std::vector<uint32_t> keptCounts;  // per stretch
         std::vector<uint32_t> partCounts;  // per stretch, per part
         std::vector<uint8_t> partOfBin;
-        std::vector<size_t> partStart;     // first place of each part in the output, and the end
-        size_t stretch = 0;                // entities per stretch
+        std::vector<size_t> partStart;  // first place of each part in the output, and the end
+        size_t stretch = 0;             // entities per stretch
         size_t stretches = 0;
         size_t kept = 0;
         // Bins split the orders of sprites in view at height 0 evenly; orders beyond share the

@@ -48,8 +48,8 @@ void SpriteSheetRendererGroup::Update(ecs::EntityManager& entities, ecs::Command
             for (int64_t row = begin; row < end; ++row) {
                 const UvFrames& list = frames[row];
                 const auto result = SpriteSheetAnimation_Animate::Step(
-                    animations[row], sprites[row], std::span<const UvFrame>(list.data(), static_cast<size_t>(list.Length())),
-                    dt);
+                    animations[row], sprites[row],
+                    std::span<const UvFrame>(list.data(), static_cast<size_t>(list.Length())), dt);
                 if (result == SpriteSheetAnimation_Animate::StepResult::Finished) {
                     commands.AddComponent(c.BaseIndex() + row, c.EntityAt(static_cast<int>(row)),
                                           SpriteSheetAnimationFinished{});
@@ -70,7 +70,8 @@ void SpriteSheetRendererGroup::Update(ecs::EntityManager& entities, ecs::Command
             const ecs::ChunkView& c = chunks[static_cast<size_t>(k)];
             const auto at = static_cast<size_t>(c.BaseIndex());
             const auto n = static_cast<size_t>(c.Count());
-            std::memcpy(static_cast<void*>(&_positions[at]), c.Column<ecs::LocalToWorld>(), n * sizeof(ecs::LocalToWorld));
+            std::memcpy(static_cast<void*>(&_positions[at]), c.Column<ecs::LocalToWorld>(),
+                        n * sizeof(ecs::LocalToWorld));
             std::memcpy(static_cast<void*>(&_sprites[at]), c.Column<Sprite_Data>(), n * sizeof(Sprite_Data));
         }
     });

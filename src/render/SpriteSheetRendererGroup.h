@@ -27,7 +27,10 @@ public:
     int Draw(IRenderer& renderer);
 
     // The view used by Update: the main camera's unless set here (tests, benchmarks).
-    void SetView(const ViewRect& rect) { _fixedView = rect; _hasFixedView = true; }
+    void SetView(const ViewRect& rect) {
+        _fixedView = rect;
+        _hasFixedView = true;
+    }
     void ClearView() { _hasFixedView = false; }
 
     const SpriteSheetRenderer& Renderer() const { return _renderer; }

@@ -14,8 +14,8 @@ struct UvFrame {
 
     UvFrame() = default;
     UvFrame(const float4& uv) : w(uv.x), h(uv.y), x(uv.z), y(uv.w) {}  // NOLINT(google-explicit-constructor)
-    UvFrame(const UvBuffer& uv) : UvFrame(uv.Uv) {}                     // NOLINT(google-explicit-constructor)
-    operator float4() const { return {w, h, x, y}; }                    // NOLINT(google-explicit-constructor)
+    UvFrame(const UvBuffer& uv) : UvFrame(uv.Uv) {}                    // NOLINT(google-explicit-constructor)
+    operator float4() const { return {w, h, x, y}; }                   // NOLINT(google-explicit-constructor)
 };
 
 // An entity's animation frames: the UvBuffer list of the fish (8 stored inline).

@@ -4,6 +4,8 @@
 
 namespace shoal {
 
-void GameAds::Init() { Log::Message("[ads] init"); }
+void GameAds::Init() {
+    Log::Message("[ads] init");
+}
 
 }  // namespace shoal

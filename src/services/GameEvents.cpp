@@ -4,8 +4,12 @@
 
 namespace shoal {
 
-void GameEvents::Init() { Log::Message("[events] init"); }
+void GameEvents::Init() {
+    Log::Message("[events] init");
+}
 
-void GameEvents::LevelStart() { ++_levelStarts; }
+void GameEvents::LevelStart() {
+    ++_levelStarts;
+}
 
 }  // namespace shoal

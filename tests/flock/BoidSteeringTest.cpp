@@ -47,7 +47,8 @@ Reference SteerOne(const LocalToWorld& l, const BoidGroup& g, const BoidCell& ce
     float3 home(0);
     const float3 D(g.centerX - P.x, 0.0f - P.y, g.centerZ - P.z);
     const float r = glm::length(D) / (p.sphereBoundarySize * g.centerArea);
-    if (!(r < 0.5f)) home = D * static_cast<float>(std::pow(static_cast<double>(r) - 0.5, 4.0)) * p.sphereBoundaryWeight;
+    if (!(r < 0.5f))
+        home = D * static_cast<float>(std::pow(static_cast<double>(r) - 0.5, 4.0)) * p.sphereBoundaryWeight;
     float3 height(0);
     const float band = (ClassicNoise(P.x * p.perlinNoiseScale, P.z * p.perlinNoiseScale) + 0.2f) * p.yLength;
     const float dy = 0.0f - P.y;
@@ -73,7 +74,8 @@ Reference SteerOne(const LocalToWorld& l, const BoidGroup& g, const BoidCell& ce
     float3 ground(0);
     const float hg = std::fabs(P.y - p.terrainY);
     if (p.distanceToAvoidTerrain >= hg) {
-        ground.y = p.avoidTerrainWeight * static_cast<float>(std::pow(1.0 - static_cast<double>(hg / p.distanceToAvoidTerrain), 3.0));
+        ground.y = p.avoidTerrainWeight *
+                   static_cast<float>(std::pow(1.0 - static_cast<double>(hg / p.distanceToAvoidTerrain), 3.0));
     }
     const float3 steer = alignment + separation + cohesion + home + height + target + obstacle + ground;
     const float3 N = NormSafe(F + steer * p.dt);
@@ -87,7 +89,9 @@ Reference SteerOne(const LocalToWorld& l, const BoidGroup& g, const BoidCell& ce
     return out;
 }
 
-bool SameBits(const float3& a, const float3& b) { return std::memcmp(&a, &b, sizeof(float3)) == 0; }
+bool SameBits(const float3& a, const float3& b) {
+    return std::memcmp(&a, &b, sizeof(float3)) == 0;
+}
 
 struct Scene {
     std::vector<LocalToWorld> transforms;
@@ -152,8 +156,8 @@ Scene MakeScene() {
 }
 
 SteerParams Params() {
-    return SteerParams{1.0f, 1.2f, 0.8f, 1.0f, 40.0f, 13.5f, 50.0f, 1.0f, 1.0f / 60.0f, 2.0f, 0.01f, 1.0f,
-                       60.0f, 1.0f,  100.0f, 20.0f, 6.0f,  0.0f, 20.0f, 10.0f, 1};
+    return SteerParams{1.0f, 1.2f,  0.8f, 1.0f,   40.0f, 13.5f, 50.0f, 1.0f,  1.0f / 60.0f, 2.0f, 0.01f,
+                       1.0f, 60.0f, 1.0f, 100.0f, 20.0f, 6.0f,  0.0f,  20.0f, 10.0f,        1};
 }
 
 void ExpectMatchesReference(detail::SteerRowsFn steer, const SteerParams& p) {
@@ -162,12 +166,14 @@ void ExpectMatchesReference(detail::SteerRowsFn steer, const SteerParams& p) {
     const auto count = static_cast<int>(moved.size());
     std::vector<uint32_t> events(moved.size());
     const detail::SteerCells cells{scene.cells.data(), scene.targets.data(), scene.obstacles.data()};
-    const int eventCount = steer(moved.data(), scene.groups.data(), scene.cellOf.data(), count, cells, p, events.data());
+    const int eventCount =
+        steer(moved.data(), scene.groups.data(), scene.cellOf.data(), count, cells, p, events.data());
     int expectedEvents = 0;
     for (int i = 0; i < count; ++i) {
         const auto u = static_cast<size_t>(i);
-        const Reference ref = SteerOne(scene.transforms[u], scene.groups[u], scene.cells[static_cast<size_t>(scene.cellOf[u])],
-                                       scene.targets, scene.obstacles, p);
+        const Reference ref =
+            SteerOne(scene.transforms[u], scene.groups[u], scene.cells[static_cast<size_t>(scene.cellOf[u])],
+                     scene.targets, scene.obstacles, p);
         EXPECT_TRUE(SameBits(moved[u].Position, ref.transform.Position)) << "row " << i;
         EXPECT_TRUE(SameBits(moved[u].Forward, ref.transform.Forward)) << "row " << i;
         EXPECT_TRUE(SameBits(moved[u].Right, ref.transform.Right)) << "row " << i;
@@ -204,11 +210,11 @@ TEST(BoidSteering, EightWideKernelMatchesTheRulesBitForBit) {
 void ExpectHashMatchesCellKey(detail::HashRowsFn hash) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<float3> positions{{0, 0, 0},       {-0.0f, 0, -0.5f},    {7.99f, 3, 8.0f},     {-8.0f, 0, -8.01f},
-                                        {1000.5f, 0, 0.5f}, {0.5f, 0, 1.5f},   {3e9f, 0, 1},         {-3e9f, 0, -1},
-                                        {1.7e10f, 0, 2e7f}, {inf, 0, 0},       {0, 0, -inf},         {nan, 0, 1},
-                                        {-2.1e6f, 0, -2.1e6f}, {123.4f, -9, -56.7f}, {5e5f, 0, 5e5f},
-                                        {-7.5f, 0, 3e8f},        {0.25f, 0, -0.25f}};
+    const std::vector<float3> positions{
+        {0, 0, 0},        {-0.0f, 0, -0.5f}, {7.99f, 3, 8.0f},      {-8.0f, 0, -8.01f},   {1000.5f, 0, 0.5f},
+        {0.5f, 0, 1.5f},  {3e9f, 0, 1},      {-3e9f, 0, -1},        {1.7e10f, 0, 2e7f},   {inf, 0, 0},
+        {0, 0, -inf},     {nan, 0, 1},       {-2.1e6f, 0, -2.1e6f}, {123.4f, -9, -56.7f}, {5e5f, 0, 5e5f},
+        {-7.5f, 0, 3e8f}, {0.25f, 0, -0.25f}};
     // Two full blocks of eight and a last row: the second block holds kinds whose product with 100000
     // needs 64 bits.
     const std::vector<int32_t> kinds{0, 1, 11, -3, 0, 0, 2, 5, 0, 1, 7, 0, 21475, 3, -30000, 4, 6};
@@ -229,7 +235,8 @@ void ExpectHashMatchesCellKey(detail::HashRowsFn hash) {
     hash(transforms.data(), groups.data(), count, base, offset, cellSize, poses.data(), keys.data(), range);
     uint32_t lo = ~0u, hi = 0;
     for (size_t i = 0; i < positions.size(); ++i) {
-        const auto expected = static_cast<uint32_t>(BoidSystem::CellKey(positions[i], kinds[i], offset, cellSize)) ^ 0x80000000u;
+        const auto expected =
+            static_cast<uint32_t>(BoidSystem::CellKey(positions[i], kinds[i], offset, cellSize)) ^ 0x80000000u;
         EXPECT_EQ(keys[i + 3] >> 32, expected) << "row " << i;
         EXPECT_EQ(keys[i + 3] & 0xffffffffu, i + 3);
         EXPECT_TRUE(SameBits(poses[i + 3].position, positions[i]));

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "flock/FlockBench.h"
 #include "FlockFixture.h"
+#include "flock/FlockBench.h"
 
 namespace shoal {
 namespace {

@@ -52,7 +52,9 @@ protected:
         l.Position = p;
         return world->Entities().CreateEntity(l, BoidTarget{});
     }
-    const ecs::LocalToWorld* Transform(ecs::Entity e) { return world->Entities().TryGetComponent<ecs::LocalToWorld>(e); }
+    const ecs::LocalToWorld* Transform(ecs::Entity e) {
+        return world->Entities().TryGetComponent<ecs::LocalToWorld>(e);
+    }
     void Step(float dt = 1.0f / 60.0f) { world->Step(dt, 0.0); }
 
     std::unique_ptr<FlockWorld> world;

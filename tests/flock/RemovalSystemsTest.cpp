@@ -10,7 +10,9 @@ namespace {
 using testing::FlockFixture;
 using RemovalTest = FlockFixture;
 
-float Alpha(FlockWorld& w, ecs::Entity e) { return w.Entities().GetComponent<Sprite_Data>(e).color.w; }
+float Alpha(FlockWorld& w, ecs::Entity e) {
+    return w.Entities().GetComponent<Sprite_Data>(e).color.w;
+}
 
 TEST_F(RemovalTest, RemoveGroupFadesOverTwoSecondsAndIsNotRestarted) {
     const ecs::Entity leaving = AddFish({0, 0, 0}, {0, 0, 1}, 7);

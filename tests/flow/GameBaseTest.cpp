@@ -88,10 +88,10 @@ struct EatCase {
 };
 
 TEST_F(GameBaseTest, EatenFishCountsByKind) {
-    const EatCase cases[] = {{0, "fish", false},      {1, "fish", false},   {2, "fish", false}, {3, "gold", true},
-                             {4, "power", true},      {5, "fish", true},    {6, "fish", false}, {7, "fish", false},
-                             {8, "eel", false},       {9, "puffer", false}, {10, "cresc", false},
-                             {11, "flounder", false}, {12, "fish", false},  {-1, "fish", false}};
+    const EatCase cases[] = {{0, "fish", false},  {1, "fish", false},   {2, "fish", false},   {3, "gold", true},
+                             {4, "power", true},  {5, "fish", true},    {6, "fish", false},   {7, "fish", false},
+                             {8, "eel", false},   {9, "puffer", false}, {10, "cresc", false}, {11, "flounder", false},
+                             {12, "fish", false}, {-1, "fish", false}};
     for (const EatCase& c : cases) {
         GameMissions::ResetValues();
         const int flashes = shark.flashes;

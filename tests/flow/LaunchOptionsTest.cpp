@@ -6,9 +6,9 @@ namespace shoal {
 namespace {
 
 TEST(LaunchOptionsTest, ReadsEveryOption) {
-    const auto parse = ParseLaunchOptions({"--headless", "--seed", "9", "--frames", "600", "--data-dir", "/tmp/d",
-                                           "--summary", "s.json", "--eval", "fish >= 1", "--var", "fish=2.5",
-                                           "--splash-duration", "0"});
+    const auto parse =
+        ParseLaunchOptions({"--headless", "--seed", "9", "--frames", "600", "--data-dir", "/tmp/d", "--summary",
+                            "s.json", "--eval", "fish >= 1", "--var", "fish=2.5", "--splash-duration", "0"});
     ASSERT_TRUE(parse.error.empty()) << parse.error;
     const LaunchOptions& o = parse.options;
     EXPECT_TRUE(o.headless);
@@ -24,9 +24,11 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
 }
 
 TEST(LaunchOptionsTest, UsageErrorsAreOneLine) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"}, {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--seed", "abc"},
-        {"--var", "novalue"}, {"--var", "=3"}, {"--bench", "nothing"}, {"--demo", "x"}, {"--splash-duration", "-1"}};
+    const std::vector<std::vector<std::string>> bad = {{"--bogus"},        {"--frames"},
+                                                       {"--frames", "-3"}, {"--frames", "12x"},
+                                                       {"--seed", "abc"},  {"--var", "novalue"},
+                                                       {"--var", "=3"},    {"--bench", "nothing"},
+                                                       {"--demo", "x"},    {"--splash-duration", "-1"}};
     for (const auto& args : bad) {
         const auto parse = ParseLaunchOptions(args);
         EXPECT_FALSE(parse.error.empty()) << args[0];

@@ -43,7 +43,8 @@ TEST(RoundingTest, HalvesGoToTheEvenNeighbour) {
     const struct {
         double in;
         int out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {0.62, 1}, {2.4999, 2}, {1e300, std::numeric_limits<int>::max()},
+    } cases[] = {{0.5, 0},         {1.5, 2},  {2.5, 2},    {-0.5, 0},
+                 {-1.5, -2},       {0.62, 1}, {2.4999, 2}, {1e300, std::numeric_limits<int>::max()},
                  {std::nan(""), 0}};
     for (const auto& c : cases) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
     EXPECT_EQ(RoundHalfEven(12.5 / 5) * 5, 10);

@@ -68,10 +68,10 @@ TEST_F(GameColorsTest, SetThemeAppliesTheTableAndLogs) {
         const char* normal;
         const char* power;
     } cases[] = {
-        {0, "#44AFF2", "#002A46", "#CEEBFF"}, {1, "#44AFF2", "#002A46", "#CEEBFF"},
-        {2, "#449ef3", "#002A46", "#CEEBFF"}, {3, "#79CCFF", "#06303A", "#CEEBFF"},
-        {4, "#3d72ce", "#061B45", "#CEEBFF"}, {5, "#8A7EF2", "#0F094B", "#BDEAFF"},
-        {6, "#2AA782", "#0C3026", "#CEEBFF"}, {7, "#44AFF2", "#002A46", "#CEEBFF"},
+        {0, "#44AFF2", "#002A46", "#CEEBFF"},  {1, "#44AFF2", "#002A46", "#CEEBFF"},
+        {2, "#449ef3", "#002A46", "#CEEBFF"},  {3, "#79CCFF", "#06303A", "#CEEBFF"},
+        {4, "#3d72ce", "#061B45", "#CEEBFF"},  {5, "#8A7EF2", "#0F094B", "#BDEAFF"},
+        {6, "#2AA782", "#0C3026", "#CEEBFF"},  {7, "#44AFF2", "#002A46", "#CEEBFF"},
         {-1, "#44AFF2", "#002A46", "#CEEBFF"},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,9 @@
 #include "progression/GameConfig.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "ProgressionFixture.h"
 #include "platform/remote/IRemoteValues.h"
@@ -138,8 +138,10 @@ TEST_F(GameConfigSwitchTest, BoolSwitchesReadTheirKeys) {
         bool (*read)();
     };
     const Case cases[] = {
-        {"gld", &GameConfig::ABMissionV2},       {"no_map_rev", &GameConfig::ABNoMapRevenue},
-        {"upgrade_spawn", &GameConfig::ABUpgradeSpawn}, {"end_text", &GameConfig::ABEndV2},
+        {"gld", &GameConfig::ABMissionV2},
+        {"no_map_rev", &GameConfig::ABNoMapRevenue},
+        {"upgrade_spawn", &GameConfig::ABUpgradeSpawn},
+        {"end_text", &GameConfig::ABEndV2},
         {"new_unlock", &GameConfig::ABNewUnlock},
     };
     for (const Case& c : cases) {

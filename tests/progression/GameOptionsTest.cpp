@@ -1,9 +1,9 @@
 #include "progression/GameOptions.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "ProgressionFixture.h"
 #include "platform/prefs/SqlitePreferences.h"
@@ -267,10 +267,10 @@ TEST_F(GameOptionsTest, LevelQuestionsFollowTheMissionNumber) {
         const char* unlocks;
     };
     const Case cases[] = {
-        {0, false, false, "第 1 天", "stingray"}, {5, false, true, "第 6 天", "stingray"},
+        {0, false, false, "第 1 天", "stingray"},  {5, false, true, "第 6 天", "stingray"},
         {9, true, false, "首领关卡", "stingray"},  {15, false, true, "第 16 天", "turtle"},
         {19, true, false, "首领关卡", "turtle"},   {29, true, false, "首领关卡", "squid"},
-        {30, false, false, "第 31 天", "orca"},   {45, false, true, "第 46 天", "whale"},
+        {30, false, false, "第 31 天", "orca"},    {45, false, true, "第 46 天", "whale"},
         {59, true, false, "首领关卡", "buterfly"}, {60, false, false, "第 61 天", ""},
         {65, false, true, "第 66 天", ""},
     };
@@ -334,8 +334,8 @@ TEST_F(GameOptionsTest, FishSkinOpenPrice) {
 
 TEST_F(GameOptionsTest, LevelNeedValue) {
     Start();
-    const std::pair<int, int> cases[] = {{0, 600}, {1, 605}, {2, 610}, {9, 625}, {10, 630},
-                                         {30, 655}, {50, 680}, {100, 720}};
+    const std::pair<int, int> cases[] = {{0, 600},  {1, 605},  {2, 610},  {9, 625},
+                                         {10, 630}, {30, 655}, {50, 680}, {100, 720}};
     for (const auto& [level, need] : cases) EXPECT_EQ(GameOptions::GetLevelNeedValue(level), need) << level;
 }
 

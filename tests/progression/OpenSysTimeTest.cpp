@@ -1,11 +1,11 @@
 #include "progression/OpenSysTime.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace shoal {
 namespace {
@@ -14,7 +14,9 @@ using namespace std::chrono;
 using Ticks = OpenSysTime::Ticks;
 using TimePoint = OpenSysTime::TimePoint;
 
-TimePoint Utc(sys_days day, Ticks timeOfDay = Ticks{0}) { return TimePoint(duration_cast<Ticks>(day.time_since_epoch())) + timeOfDay; }
+TimePoint Utc(sys_days day, Ticks timeOfDay = Ticks{0}) {
+    return TimePoint(duration_cast<Ticks>(day.time_since_epoch())) + timeOfDay;
+}
 
 // Worked out by hand: ticks since 0001-01-01 = (days * 86400 + seconds) * 10^7 + fraction;
 // the stored value is ticks - 2^63 (bit 63 set, bit 62 clear).
@@ -33,7 +35,8 @@ TEST(OpenSysTimeTest, RoundTripsAgainstValuesWorkedOutByHand) {
         // 621355968000000000 + 1704067200 s * 10^7.
         {"2024-01-01", Utc(year{2024} / 1 / 1), "-8584975396854775808"},
         // 2024-03-15 is 1710460800 s after 1970; + 45296.789 s.
-        {"2024-03-15 12:34:56.789", Utc(year{2024} / 3 / 15, duration_cast<Ticks>(hours{12} + minutes{34} + seconds{56} + milliseconds{789})),
+        {"2024-03-15 12:34:56.789",
+         Utc(year{2024} / 3 / 15, duration_cast<Ticks>(hours{12} + minutes{34} + seconds{56} + milliseconds{789})),
          "-8584911007886885808"},
         // The last tick the form can hold: 3155378975999999999 ticks.
         {"9999-12-31 23:59:59.9999999", Utc(year{9999} / 12 / 31, duration_cast<Ticks>(hours{24}) - Ticks{1}),
@@ -62,14 +65,14 @@ TEST(OpenSysTimeTest, TextThatIsNotTheStoredFormReadsAsNothing) {
     const char* cases[] = {
         "",
         "abc",
-        "1710460800",                 // a plain number: bit 63 clear
-        "-1",                         // bit 62 set as well
-        "-4611686018427387904",       // bits 63 and 62: not the local kind
-        "-6067993060854775808",       // one tick after 9999-12-31 23:59:59.9999999
-        " -8584975396854775808",      // surrounding space
+        "1710460800",             // a plain number: bit 63 clear
+        "-1",                     // bit 62 set as well
+        "-4611686018427387904",   // bits 63 and 62: not the local kind
+        "-6067993060854775808",   // one tick after 9999-12-31 23:59:59.9999999
+        " -8584975396854775808",  // surrounding space
         "-8584975396854775808 ",
         "-8584975396854775808x",
-        "-9223372036854775809",       // below the 64-bit range
+        "-9223372036854775809",  // below the 64-bit range
         "99999999999999999999999",
         "-8584975396854775808.0",
         "0x8000000000000000",

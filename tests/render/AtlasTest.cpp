@@ -116,7 +116,7 @@ TEST(AtlasTest, RectangleFileCountsRowsFromTheTopAndSkipsBadEntries) {
         {"name":"outside","x":60,"y":0,"w":32,"h":16},
         {"name":"broken","x":"1"},
         {"name":"bottom","x":32,"y":48,"w":32,"h":16}]})",
-                                                 {64, 64});
+                                                {64, 64});
     ASSERT_EQ(sprites.size(), 2u);
     EXPECT_EQ(sprites[0].uv, float4(0.5f, 0.25f, 0.0f, 0.75f));
     EXPECT_EQ(sprites[1].uv, float4(0.5f, 0.25f, 0.5f, 0.0f));
@@ -155,8 +155,9 @@ TEST(AtlasTest, ShippedAtlasHasEveryFishFrame) {
     EXPECT_EQ(atlas.GetMaterial(0).shader(), "mc/InstancedShader");
 
     atlas.LoadFromJson(std::filesystem::path(SHOAL_SOURCE_DIR) / "data" / "animations.json");
-    const std::pair<const char*, int> animations[] = {{"fish", 8}, {"marlin", 8}, {"bob", 10}, {"m", 19},    {"eel", 14},
-                                                      {"round", 1}, {"cert", 7},  {"flounder", 8}, {"buble", 6}};
+    const std::pair<const char*, int> animations[] = {{"fish", 8}, {"marlin", 8},   {"bob", 10},
+                                                      {"m", 19},   {"eel", 14},     {"round", 1},
+                                                      {"cert", 7}, {"flounder", 8}, {"buble", 6}};
     for (const auto& [name, frames] : animations) {
         const AnimationData* animation = atlas.GetAnimation(name);
         ASSERT_NE(animation, nullptr) << name;

@@ -59,7 +59,11 @@ TEST_F(SpriteSheetRendererTest, DrawsInSlicesOfAtMost1023) {
         int hidden;
         std::vector<int> slices;
     };
-    const Case cases[] = {{0, 5, {}}, {1, 0, {1}}, {1023, 3, {1023}}, {1024, 0, {1023, 1}}, {2046, 10, {1023, 1023}},
+    const Case cases[] = {{0, 5, {}},
+                          {1, 0, {1}},
+                          {1023, 3, {1023}},
+                          {1024, 0, {1023, 1}},
+                          {2046, 10, {1023, 1023}},
                           {2047, 0, {1023, 1023, 1}}};
     for (const Case& c : cases) {
         Sprites sprites;
@@ -96,7 +100,8 @@ TEST_F(SpriteSheetRendererTest, SortsIntoDescendingOrderKeepingEntityOrderOnTies
     Sprites sprites;
     std::vector<RenderData> expected;
     for (int i = 0; i < 5000; ++i) {
-        const auto l = At(static_cast<float>(cell(rng)), static_cast<float>(cell(rng)), static_cast<float>(cell(rng) % 3));
+        const auto l =
+            At(static_cast<float>(cell(rng)), static_cast<float>(cell(rng)), static_cast<float>(cell(rng) % 3));
         sprites.Add(l);
         expected.push_back({SpriteSheetRenderer::Order(l.Position), {}, {}, sprites.data.back().color, 0});
     }
@@ -106,7 +111,8 @@ TEST_F(SpriteSheetRendererTest, SortsIntoDescendingOrderKeepingEntityOrderOnTies
         Draw(sprites);
         const auto& colors = renderer.LastInstances().colors;
         ASSERT_EQ(colors.size(), expected.size());
-        for (size_t i = 0; i < colors.size(); ++i) ASSERT_EQ(colors[i].r, expected[i].color.r) << i << " on " << threads;
+        for (size_t i = 0; i < colors.size(); ++i)
+            ASSERT_EQ(colors[i].r, expected[i].color.r) << i << " on " << threads;
     }
 }
 
@@ -122,7 +128,8 @@ TEST_F(SpriteSheetRendererTest, SortIsTheStableSortWhateverTheThreadsAndLayout) 
     std::uniform_real_distribution<float> unit(0, 1);
     const Case cases[] = {
         {"all tied", kView, [](int, std::mt19937&) { return At(1, 2); }},
-        {"far from the origin", {4900, 5100, 9950, 10050},
+        {"far from the origin",
+         {4900, 5100, 9950, 10050},
          [&](int, std::mt19937& rng) { return At(4900 + 200 * unit(rng), 9950 + 100 * unit(rng)); }},
         {"high above and below", kView,
          [&](int i, std::mt19937& rng) {
@@ -130,7 +137,9 @@ TEST_F(SpriteSheetRendererTest, SortIsTheStableSortWhateverTheThreadsAndLayout) 
              return At(200 * unit(rng) - 100, std::round(100 * unit(rng) - 50), y);
          }},
         {"first half out of view", kView,
-         [&](int i, std::mt19937& rng) { return At(i < 10000 ? 500.0f : 200 * unit(rng) - 100, 100 * unit(rng) - 50); }},
+         [&](int i, std::mt19937& rng) {
+             return At(i < 10000 ? 500.0f : 200 * unit(rng) - 100, 100 * unit(rng) - 50);
+         }},
         {"one school ahead of the rest", kView,
          [&](int i, std::mt19937& rng) {
              return i % 10 == 0 ? At(200 * unit(rng) - 100, 100 * unit(rng) - 50) : At(0, 30 + unit(rng));
@@ -143,7 +152,8 @@ TEST_F(SpriteSheetRendererTest, SortIsTheStableSortWhateverTheThreadsAndLayout) 
         for (int i = 0; i < 20000; ++i) {
             sprites.Add(c.place(i, rng));
             const float3& p = sprites.positions.back().Position;
-            if (c.view.Contains(p.x, p.z)) expected.push_back({SpriteSheetRenderer::Order(p), {}, {}, sprites.data.back().color, 0});
+            if (c.view.Contains(p.x, p.z))
+                expected.push_back({SpriteSheetRenderer::Order(p), {}, {}, sprites.data.back().color, 0});
         }
         std::stable_sort(expected.begin(), expected.end(), PositionComparer{});
         for (int threads : {1, 2, 3, 7, 0}) {

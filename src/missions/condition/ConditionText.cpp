@@ -3,7 +3,9 @@
 namespace shoal::detail {
 namespace {
 
-unsigned char Byte(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+unsigned char Byte(std::string_view text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
+}
 
 // Length of the white-space character that starts at i, or 0.
 std::size_t SpaceAt(std::string_view text, std::size_t i) {

@@ -9,13 +9,18 @@ namespace shoal::detail {
 // spaces next to Chinese names.
 std::string_view Trim(std::string_view text);
 
-inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-inline bool Contains(std::string_view text, char part) { return text.find(part) != std::string_view::npos; }
+inline bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+inline bool Contains(std::string_view text, char part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 // Number of pieces ForEachPiece visits.
 inline std::size_t CountPieces(std::string_view text, std::string_view separator) {
     std::size_t count = 1;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, at + separator.size())) {
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, at + separator.size())) {
         ++count;
     }
     return count;

@@ -6,7 +6,9 @@ namespace shoal {
 
 ParseException::ParseException(const std::string& message) : std::runtime_error(message) {}
 
-ParseException ParseException::BracketNotClosed() { return ParseException(fmt::format("Bracket not closed!")); }
+ParseException ParseException::BracketNotClosed() {
+    return ParseException(fmt::format("Bracket not closed!"));
+}
 
 ParseException ParseException::BadSubstitutionToken() {
     return ParseException(fmt::format("Can't parse bracket substitution token"));
@@ -16,7 +18,9 @@ ParseException ParseException::OperatorNeedsTwoSides(std::string_view comparison
     return ParseException(fmt::format("{} operator needs an expression on either side", comparisonOperator));
 }
 
-ParseException ParseException::UnexpectedEnd() { return ParseException(fmt::format("Unexpected end / expression")); }
+ParseException ParseException::UnexpectedEnd() {
+    return ParseException(fmt::format("Unexpected end / expression"));
+}
 
 ParseException ParseException::TooDeep(int maxDepth) {
     return ParseException(fmt::format("Expression nested deeper than {} levels", maxDepth));

@@ -35,7 +35,9 @@ using detail::Contains;
 using detail::ForEachPiece;
 using detail::Trim;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Whether a decimal literal too large or too small for a double lies above 1 in magnitude.
 bool OverflowsUpward(std::string_view text) {
@@ -91,7 +93,8 @@ bool ReadNumber(std::string_view text, double& value) {
 // One top-level parse: owns the text and resets the stores; nested parses share the outer one.
 class ParseSession {
 public:
-    ParseSession(ParsingContext& parsing, std::string_view text) : m_Parsing(parsing), m_Text(parsing.BeginParse(text)) {}
+    ParseSession(ParsingContext& parsing, std::string_view text)
+        : m_Parsing(parsing), m_Text(parsing.BeginParse(text)) {}
     ~ParseSession() { m_Parsing.EndParse(); }
     ParseSession(const ParseSession&) = delete;
     ParseSession& operator=(const ParseSession&) = delete;
@@ -142,7 +145,7 @@ struct ComparisonOperator {
 
 // Two-character operators first, so ">=" is never read as ">".
 constexpr ComparisonOperator kComparisons[] = {
-    {"==", &MakeComparison<CompareEqual>},   {"!=", &MakeComparison<CompareNotEqual>},
+    {"==", &MakeComparison<CompareEqual>},          {"!=", &MakeComparison<CompareNotEqual>},
     {">=", &MakeComparison<CompareGreaterOrEqual>}, {">", &MakeComparison<CompareGreater>},
     {"<=", &MakeComparison<CompareLowerOrEqual>},   {"<", &MakeComparison<CompareLower>},
 };

@@ -24,7 +24,8 @@ public:
     explicit Parser(std::shared_ptr<shoal::ParsingContext> aParsingContext);
 
     // A given aContext stands in for the parser's own variables for this call only.
-    LogicExpression Parse(std::string_view aExpressionString, std::shared_ptr<shoal::ExpressionContext> aContext = nullptr);
+    LogicExpression Parse(std::string_view aExpressionString,
+                          std::shared_ptr<shoal::ExpressionContext> aContext = nullptr);
     NumberExpression ParseNumber(std::string_view aExpressionString,
                                  std::shared_ptr<shoal::ExpressionContext> aContext = nullptr);
 

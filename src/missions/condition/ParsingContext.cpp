@@ -1,12 +1,12 @@
 #include "missions/condition/ParsingContext.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "missions/condition/ConditionText.h"
 #include "missions/condition/ParseException.h"
@@ -241,8 +241,7 @@ void ParsingContext::AddMathFunctions() {
     AddFunction("clamp01", [](P p) { return Clamp(p.GetNumber(0), 0.0, 1.0); });
 }
 
-std::ptrdiff_t ParsingContext::FindClosingBracket(std::string_view aText, std::size_t aStart, char aOpen,
-                                                  char aClose) {
+std::ptrdiff_t ParsingContext::FindClosingBracket(std::string_view aText, std::size_t aStart, char aOpen, char aClose) {
     if (aStart >= aText.size() || aText[aStart] != aOpen) return -1;
     std::size_t depth = 0;
     for (std::size_t i = aStart; i < aText.size(); ++i) {
@@ -279,4 +278,3 @@ std::string_view ParsingContext::Keep(std::string&& rewritten) {
 }
 
 }  // namespace shoal
-

@@ -31,15 +31,13 @@ public:
 
     // Game counters are ints; route every other arithmetic type to the number slot.
     template <typename T>
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, double>)
-    void Set(T value) {
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, double>) void Set(T value) {
         Set(static_cast<double>(value));
     }
     // Lambdas pick the slot by their return type.
     template <typename F>
-        requires(std::invocable<F&> && !std::is_same_v<std::decay_t<F>, std::function<bool()>> &&
-                 !std::is_same_v<std::decay_t<F>, std::function<double()>>)
-    void Set(F&& callback) {
+    requires(std::invocable<F&> && !std::is_same_v<std::decay_t<F>, std::function<bool()>> &&
+             !std::is_same_v<std::decay_t<F>, std::function<double()>>) void Set(F&& callback) {
         if constexpr (std::is_same_v<std::invoke_result_t<F&>, bool>) {
             Set(std::function<bool()>(std::forward<F>(callback)));
         } else {

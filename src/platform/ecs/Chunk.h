@@ -15,8 +15,8 @@ struct Archetype;
 // the hole.
 struct Chunk {
     Archetype* archetype = nullptr;
-    uint32_t group = 0;     // index of the archetype's shared-value group
-    uint32_t id = 0;        // index in the store's chunk table
+    uint32_t group = 0;  // index of the archetype's shared-value group
+    uint32_t id = 0;     // index in the store's chunk table
     uint32_t count = 0;
     uint32_t capacity = 0;
     std::byte* data = nullptr;
@@ -38,7 +38,7 @@ struct ChunkGroup {
 
 struct Archetype {
     ComponentMask mask;
-    std::vector<Column> columns;              // data components, in type-id order
+    std::vector<Column> columns;               // data components, in type-id order
     std::vector<ComponentTypeId> sharedTypes;  // in type-id order
     int16_t columnOf[kMaxComponentTypes];      // index into columns, or -1
     int16_t sharedSlotOf[kMaxComponentTypes];  // index into sharedTypes, or -1

@@ -13,7 +13,8 @@ namespace shoal::ecs {
 template <typename T>
 concept SharedComponent = requires {
     { T::kShared } -> std::convertible_to<bool>;
-} && T::kShared;
+}
+&&T::kShared;
 
 template <typename T>
 inline constexpr bool kIsTagComponent = std::is_empty_v<T> && !SharedComponent<T>;

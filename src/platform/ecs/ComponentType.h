@@ -26,7 +26,7 @@ struct ComponentInfo {
     uint32_t align = 1;
     std::string_view name;
     void (*copyConstruct)(void* dst, const void* src) = nullptr;
-    void (*destroy)(void* p) = nullptr;  // null when trivially destructible
+    void (*destroy)(void* p) = nullptr;                      // null when trivially destructible
     bool (*equals)(const void* a, const void* b) = nullptr;  // shared only
     void (*defaultConstruct)(void* dst) = nullptr;
 };
@@ -44,7 +44,8 @@ constexpr std::string_view TypeName() {
 template <typename T>
 ComponentInfo MakeInfo() {
     ComponentInfo info;
-    info.kind = SharedComponent<T> ? ComponentKind::Shared : (kIsTagComponent<T> ? ComponentKind::Tag : ComponentKind::Data);
+    info.kind =
+        SharedComponent<T> ? ComponentKind::Shared : (kIsTagComponent<T> ? ComponentKind::Tag : ComponentKind::Data);
     info.size = info.kind == ComponentKind::Tag ? 0 : static_cast<uint32_t>(sizeof(T));
     info.align = static_cast<uint32_t>(alignof(T));
     info.name = TypeName<T>();
@@ -54,7 +55,9 @@ ComponentInfo MakeInfo() {
         info.destroy = [](void* p) { static_cast<T*>(p)->~T(); };
     }
     if constexpr (SharedComponent<T>) {
-        info.equals = [](const void* a, const void* b) { return *static_cast<const T*>(a) == *static_cast<const T*>(b); };
+        info.equals = [](const void* a, const void* b) {
+            return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+        };
     }
     return info;
 }

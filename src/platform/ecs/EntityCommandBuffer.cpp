@@ -9,7 +9,8 @@ namespace shoal::ecs {
 
 EntityCommandBuffer::EntityCommandBuffer() : _lanes(static_cast<size_t>(jobs::ThreadCount())) {}
 
-void EntityCommandBuffer::Record(int64_t sortKey, Op op, Entity e, ComponentTypeId type, const void* value, size_t size) {
+void EntityCommandBuffer::Record(int64_t sortKey, Op op, Entity e, ComponentTypeId type, const void* value,
+                                 size_t size) {
     Lane& lane = _lanes[static_cast<size_t>(jobs::ThreadIndex())];
     uint32_t payload = 0;
     if (size > 0) {
@@ -21,7 +22,9 @@ void EntityCommandBuffer::Record(int64_t sortKey, Op op, Entity e, ComponentType
     lane.commands.push_back({sortKey, e, payload, type, op});
 }
 
-bool EntityCommandBuffer::Empty() const { return Size() == 0; }
+bool EntityCommandBuffer::Empty() const {
+    return Size() == 0;
+}
 
 size_t EntityCommandBuffer::Size() const {
     size_t n = 0;
@@ -46,18 +49,15 @@ void EntityCommandBuffer::Playback(EntityManager& manager) {
         const Lane& lane = _lanes[r.lane];
         const Command& c = lane.commands[r.index];
         switch (c.op) {
-            case Op::Destroy:
-                manager.DestroyEntity(c.entity);
-                break;
+            case Op::Destroy: manager.DestroyEntity(c.entity); break;
             case Op::Add: {
-                const void* value = detail::InfoOf(c.type).size > 0 ? static_cast<const void*>(lane.bytes.data() + c.payload)
-                                                                    : static_cast<const void*>(kEmpty);
+                const void* value = detail::InfoOf(c.type).size > 0
+                                        ? static_cast<const void*>(lane.bytes.data() + c.payload)
+                                        : static_cast<const void*>(kEmpty);
                 manager.AddRaw(c.entity, c.type, value);
                 break;
             }
-            case Op::Remove:
-                manager.RemoveRaw(c.entity, c.type);
-                break;
+            case Op::Remove: manager.RemoveRaw(c.entity, c.type); break;
         }
     }
     for (Lane& lane : _lanes) {

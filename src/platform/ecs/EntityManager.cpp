@@ -18,7 +18,9 @@ constexpr uint32_t kNoChunk = ~0u;
 constexpr size_t kChunkBytes = 64 * 1024;
 constexpr size_t kColumnAlign = 64;
 
-size_t AlignUp(size_t v, size_t a) { return (v + a - 1) / a * a; }
+size_t AlignUp(size_t v, size_t a) {
+    return (v + a - 1) / a * a;
+}
 
 struct EntitySlot {
     uint32_t chunk = kNoChunk;
@@ -62,7 +64,8 @@ struct EntityManager::Impl {
         if (t.values.empty()) {
             // Value id 0 is always the default value.
             const auto& info = InfoOf(type);
-            void* p = ::operator new(info.size, std::align_val_t(std::max<size_t>(info.align, alignof(std::max_align_t))));
+            void* p =
+                ::operator new(info.size, std::align_val_t(std::max<size_t>(info.align, alignof(std::max_align_t))));
             info.defaultConstruct(p);
             t.values.push_back(p);
             t.refs.push_back(0);
@@ -104,7 +107,8 @@ struct EntityManager::Impl {
             }
         }
         const size_t padding = kColumnAlign * (a->columns.size() + 1);
-        a->capacity = static_cast<uint32_t>(std::max<size_t>(1, (kChunkBytes - std::min(kChunkBytes - 1, padding)) / rowBytes));
+        a->capacity =
+            static_cast<uint32_t>(std::max<size_t>(1, (kChunkBytes - std::min(kChunkBytes - 1, padding)) / rowBytes));
         size_t offset = AlignUp(sizeof(uint32_t) * a->capacity, kColumnAlign);
         for (Column& c : a->columns) {
             c.offset = static_cast<uint32_t>(offset);
@@ -127,7 +131,8 @@ struct EntityManager::Impl {
 
     Chunk* ChunkWithSpace(Archetype* a, uint32_t group) {
         ChunkGroup& g = a->groups[group];
-        while (g.firstNotFull < g.chunks.size() && g.chunks[g.firstNotFull]->count == g.chunks[g.firstNotFull]->capacity) {
+        while (g.firstNotFull < g.chunks.size() &&
+               g.chunks[g.firstNotFull]->count == g.chunks[g.firstNotFull]->capacity) {
             ++g.firstNotFull;
         }
         if (g.firstNotFull < g.chunks.size()) return g.chunks[g.firstNotFull];
@@ -155,7 +160,9 @@ struct EntityManager::Impl {
         delete c;
     }
 
-    void* At(Chunk* c, const Column& col, uint32_t row) { return c->data + col.offset + static_cast<size_t>(col.size) * row; }
+    void* At(Chunk* c, const Column& col, uint32_t row) {
+        return c->data + col.offset + static_cast<size_t>(col.size) * row;
+    }
 
     // Claims a row for the entity; component values are the caller's to fill.
     std::pair<Chunk*, uint32_t> AllocateRow(Archetype* a, uint32_t group, uint32_t entityIndex) {
@@ -209,7 +216,8 @@ struct EntityManager::Impl {
         for (const Column& col : to->columns) {
             const int16_t src = from->archetype->columnOf[col.type];
             if (src >= 0) {
-                std::memcpy(At(c, col, row), At(from, from->archetype->columns[static_cast<size_t>(src)], old.row), col.size);
+                std::memcpy(At(c, col, row), At(from, from->archetype->columns[static_cast<size_t>(src)], old.row),
+                            col.size);
             } else if (col.type == addType && addValue) {
                 InfoOf(col.type).copyConstruct(At(c, col, row), addValue);
             } else {
@@ -303,7 +311,8 @@ Entity EntityManager::Instantiate(Entity source) {
     const EntitySlot from = m.slots[source.Index];
     Chunk* src = m.chunks[from.chunk];
     auto [c, row] = m.AllocateRow(src->archetype, src->group, index);
-    for (const Column& col : c->archetype->columns) InfoOf(col.type).copyConstruct(m.At(c, col, row), m.At(src, col, from.row));
+    for (const Column& col : c->archetype->columns)
+        InfoOf(col.type).copyConstruct(m.At(c, col, row), m.At(src, col, from.row));
     ++_liveCount;
     return {index, m.slots[index].generation};
 }

@@ -3,6 +3,8 @@
 namespace shoal {
 
 // Input comes from tests, the bot or a replay, which set it between steps.
-bool HeadlessBackend::PumpEvents() { return true; }
+bool HeadlessBackend::PumpEvents() {
+    return true;
+}
 
 }  // namespace shoal

@@ -12,7 +12,9 @@ void RecordingRenderer::UpdateTexture(TextureId texture, const ImageRGBA& image)
     _textures[texture - 1] = image;
 }
 
-MeshId RecordingRenderer::CreateMesh(const MeshData& /*mesh*/) { return ++_meshes; }
+MeshId RecordingRenderer::CreateMesh(const MeshData& /*mesh*/) {
+    return ++_meshes;
+}
 
 void RecordingRenderer::BeginFrame(const Color& clear) {
     _clear = clear;

@@ -4,7 +4,9 @@
 
 namespace shoal {
 
-void FloatingJoystick::SetScreenSize(int2 size) { _screen = glm::max(size, int2(1, 1)); }
+void FloatingJoystick::SetScreenSize(int2 size) {
+    _screen = glm::max(size, int2(1, 1));
+}
 
 float FloatingJoystick::Radius() const {
     return std::max(8.0f, kRadiusFraction * static_cast<float>(std::min(_screen.x, _screen.y)));

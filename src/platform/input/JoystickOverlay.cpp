@@ -28,17 +28,22 @@ ImageRGBA Disc(int size, float inner) {
 
 }  // namespace
 
-ImageRGBA JoystickOverlay::RingImage(int size) { return Disc(size, static_cast<float>(size) * 0.5f - 1.0f - size / 16.0f); }
+ImageRGBA JoystickOverlay::RingImage(int size) {
+    return Disc(size, static_cast<float>(size) * 0.5f - 1.0f - size / 16.0f);
+}
 
-ImageRGBA JoystickOverlay::KnobImage(int size) { return Disc(size, 0); }
+ImageRGBA JoystickOverlay::KnobImage(int size) {
+    return Disc(size, 0);
+}
 
-int JoystickOverlay::Quads(const FloatingJoystick& stick, TextureId ring, TextureId knob, std::array<ScreenQuad, 2>& out) {
+int JoystickOverlay::Quads(const FloatingJoystick& stick, TextureId ring, TextureId knob,
+                           std::array<ScreenQuad, 2>& out) {
     if (!stick.Active()) return 0;
     const float r = stick.Radius();
     const float knobRadius = r * 0.45f;
     out[0] = ScreenQuad{stick.Origin() - float2(r), stick.Origin() + float2(r), {0, 0}, {1, 1}, {1, 1, 1, 0.55f}, ring};
-    out[1] = ScreenQuad{stick.Knob() - float2(knobRadius), stick.Knob() + float2(knobRadius), {0, 0}, {1, 1},
-                        {1, 1, 1, 0.75f}, knob};
+    out[1] = ScreenQuad{
+        stick.Knob() - float2(knobRadius), stick.Knob() + float2(knobRadius), {0, 0}, {1, 1}, {1, 1, 1, 0.75f}, knob};
     return 2;
 }
 

@@ -5,7 +5,8 @@
 namespace shoal {
 
 float2 StickInput::FromKeys(bool up, bool down, bool left, bool right) {
-    const float2 v(static_cast<float>(right) - static_cast<float>(left), static_cast<float>(up) - static_cast<float>(down));
+    const float2 v(static_cast<float>(right) - static_cast<float>(left),
+                   static_cast<float>(up) - static_cast<float>(down));
     const float length = glm::length(v);
     return length > 0 ? v / length : v;
 }

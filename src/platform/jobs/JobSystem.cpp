@@ -116,7 +116,8 @@ private:
             // Join unless the job is closed already (or replaced: then look again).
             bool joined = false;
             while (!(state & kClosed) && (state >> 32) == seen) {
-                if (_state.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_acquire)) {
+                if (_state.compare_exchange_weak(state, state + 1, std::memory_order_acquire,
+                                                 std::memory_order_acquire)) {
                     joined = true;
                     break;
                 }
@@ -165,7 +166,9 @@ thread_local int Pool::t_index = 0;
 
 int g_requested = 0;
 
-int HardwareThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+int HardwareThreads() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 Pool& pool() {
     static Pool p;
@@ -174,11 +177,17 @@ Pool& pool() {
 
 }  // namespace
 
-void SetThreadCount(int threads) { g_requested = std::max(0, threads); }
+void SetThreadCount(int threads) {
+    g_requested = std::max(0, threads);
+}
 
-int ThreadCount() { return std::min(kMaxPoolThreads, g_requested > 0 ? g_requested : HardwareThreads()); }
+int ThreadCount() {
+    return std::min(kMaxPoolThreads, g_requested > 0 ? g_requested : HardwareThreads());
+}
 
-int ThreadIndex() { return Pool::t_index; }
+int ThreadIndex() {
+    return Pool::t_index;
+}
 
 void ParallelFor(int64_t first, int64_t last, int64_t batch, const RangeBody& body) {
     if (last <= first) return;

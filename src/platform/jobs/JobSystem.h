@@ -5,9 +5,9 @@
 
 namespace shoal::jobs {
 
-// The worker pool every parallel system shares (a small pool of our own, see JobSystem.cpp). Calls block until done, so a
-// sequence of calls is a sequence of phases: nothing of a later call starts before an earlier
-// one has finished. Call from the main thread; a body must not call back into the pool.
+// The worker pool every parallel system shares (a small pool of our own, see JobSystem.cpp). Calls block until done, so
+// a sequence of calls is a sequence of phases: nothing of a later call starts before an earlier one has finished. Call
+// from the main thread; a body must not call back into the pool.
 
 // 0 = one thread per hardware core (at most 256). Takes effect for the next call. Results of the game's systems
 // do not depend on this number.

@@ -18,9 +18,7 @@ public:
     ParallelQueue() { Reset(); }
 
     // Prepares one lane per pool thread and empties the queue. Main thread, outside ParallelFor.
-    void Reset() {
-        _lanes.assign(static_cast<size_t>(ThreadCount()), {});
-    }
+    void Reset() { _lanes.assign(static_cast<size_t>(ThreadCount()), {}); }
 
     void Enqueue(int64_t sortKey, const T& value) {
         _lanes[static_cast<size_t>(ThreadIndex())].push_back({sortKey, value});

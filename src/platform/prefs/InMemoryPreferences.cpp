@@ -23,9 +23,13 @@ std::string InMemoryPreferences::GetString(std::string_view key, std::string_vie
     return value ? *value : std::string(defaultValue);
 }
 
-bool InMemoryPreferences::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool InMemoryPreferences::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
-void InMemoryPreferences::SetInt(std::string_view key, int value) { _values.insert_or_assign(std::string(key), value); }
+void InMemoryPreferences::SetInt(std::string_view key, int value) {
+    _values.insert_or_assign(std::string(key), value);
+}
 
 void InMemoryPreferences::SetFloat(std::string_view key, float value) {
     _values.insert_or_assign(std::string(key), value);
@@ -40,6 +44,8 @@ void InMemoryPreferences::DeleteKey(std::string_view key) {
     if (it != _values.end()) _values.erase(it);
 }
 
-void InMemoryPreferences::DeleteAll() { _values.clear(); }
+void InMemoryPreferences::DeleteAll() {
+    _values.clear();
+}
 
 }  // namespace shoal

@@ -14,8 +14,12 @@ IPreferences& StandIn() {
 
 }  // namespace
 
-void PlayerPrefs::Install(IPreferences* store) { g_installed = store; }
+void PlayerPrefs::Install(IPreferences* store) {
+    g_installed = store;
+}
 
-IPreferences& PlayerPrefs::Store() { return g_installed ? *g_installed : StandIn(); }
+IPreferences& PlayerPrefs::Store() {
+    return g_installed ? *g_installed : StandIn();
+}
 
 }  // namespace shoal

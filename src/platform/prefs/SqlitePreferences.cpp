@@ -1,5 +1,7 @@
 #include "platform/prefs/SqlitePreferences.h"
 
+#include <fmt/chrono.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -7,9 +9,6 @@
 #include <cstdint>
 #include <limits>
 #include <system_error>
-
-#include <fmt/chrono.h>
-#include <fmt/format.h>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -31,8 +30,7 @@ OpenFailure Classify(int code) {
         case SQLITE_CORRUPT:
         case SQLITE_ERROR:  // a table of ours with other columns: not our store
             return OpenFailure::NotADatabase;
-        default:
-            return OpenFailure::Unusable;
+        default: return OpenFailure::Unusable;
     }
 }
 
@@ -110,8 +108,8 @@ SqlitePreferences::SqlitePreferences(std::filesystem::path file) : _file(std::mo
         Restore();
         return;
     }
-    Log::Warning(fmt::format("[prefs] cannot use {}: {}; preferences are kept in memory for this run",
-                             _file.string(), error));
+    Log::Warning(
+        fmt::format("[prefs] cannot use {}: {}; preferences are kept in memory for this run", _file.string(), error));
     _file.clear();
     std::string memoryError;
     if (!Open(kMemory, memoryError)) Log::Warning(fmt::format("[prefs] in-memory store failed: {}", memoryError));
@@ -165,7 +163,9 @@ void SqlitePreferences::Restore() {
     _salvaged.clear();
 }
 
-SqlitePreferences::~SqlitePreferences() { Close(); }
+SqlitePreferences::~SqlitePreferences() {
+    Close();
+}
 
 bool SqlitePreferences::Open(const std::string& path, std::string& error) {
     Close();
@@ -247,9 +247,10 @@ void SqlitePreferences::MoveAside(const std::string& reason) {
     std::filesystem::remove(base + "-wal", ec);
     std::filesystem::remove(base + "-shm", ec);
     _movedAside = aside;
-    Log::Warning(fmt::format("[prefs] {} is not a valid database ({}); moved to {}, starting a fresh store with "
-                             "the {} values that could still be read",
-                             _file.string(), reason, aside.string(), _salvaged.size()));
+    Log::Warning(
+        fmt::format("[prefs] {} is not a valid database ({}); moved to {}, starting a fresh store with "
+                    "the {} values that could still be read",
+                    _file.string(), reason, aside.string(), _salvaged.size()));
 }
 
 bool SqlitePreferences::Find(std::string_view key) const {
@@ -343,6 +344,8 @@ void SqlitePreferences::DeleteKey(std::string_view key) {
     RunWrite(_delete, key);
 }
 
-void SqlitePreferences::DeleteAll() { RunWrite(_deleteAll, "*"); }
+void SqlitePreferences::DeleteAll() {
+    RunWrite(_deleteAll, "*");
+}
 
 }  // namespace shoal

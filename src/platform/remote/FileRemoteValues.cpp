@@ -1,13 +1,13 @@
 #include "platform/remote/FileRemoteValues.h"
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
-#include <vector>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
 
 #include "platform/Log.h"
 

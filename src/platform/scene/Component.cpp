@@ -5,7 +5,9 @@
 
 namespace shoal {
 
-Transform& Component::transform() const { return _owner->transform(); }
+Transform& Component::transform() const {
+    return _owner->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return _enabled && !_destroyed && !_owner->destroyed() && _owner->activeInHierarchy();
@@ -24,9 +26,13 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return Scheduler::Start(std::move(routine), this); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return Scheduler::Start(std::move(routine), this);
+}
 
-void Component::StopAllRoutines() { Scheduler::CancelOwner(this); }
+void Component::StopAllRoutines() {
+    Scheduler::CancelOwner(this);
+}
 
 uint64_t Component::Invoke(double seconds, std::function<void()> call) {
     return Scheduler::After(seconds, std::move(call), this);

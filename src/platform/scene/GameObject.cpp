@@ -11,12 +11,15 @@ GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
     World& world = World::Current();
-    GameObject& object = world.Add(std::unique_ptr<GameObject>(new GameObject(std::move(name), world.currentSceneId())));
+    GameObject& object =
+        world.Add(std::unique_ptr<GameObject>(new GameObject(std::move(name), world.currentSceneId())));
     if (parent) object._transform.SetParent(parent, false);
     return object;
 }
 
-void GameObject::Destroy(GameObject& object) { object.MarkDestroyed(); }
+void GameObject::Destroy(GameObject& object) {
+    object.MarkDestroyed();
+}
 
 void GameObject::Destroy(Component& component) {
     if (component._destroyed) return;

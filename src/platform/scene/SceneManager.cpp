@@ -42,9 +42,13 @@ void Build(SceneState& s, const std::string& name) {
 
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { state().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    state().builders[name] = std::move(builder);
+}
 
-bool SceneManager::Has(const std::string& name) { return state().builders.count(name) > 0; }
+bool SceneManager::Has(const std::string& name) {
+    return state().builders.count(name) > 0;
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     SceneState& s = state();
@@ -66,8 +70,12 @@ void SceneManager::LoadScene(const std::string& name) {
     Build(s, name);
 }
 
-const std::string& SceneManager::ActiveScene() { return state().active; }
-const std::vector<std::string>& SceneManager::History() { return state().history; }
+const std::string& SceneManager::ActiveScene() {
+    return state().active;
+}
+const std::vector<std::string>& SceneManager::History() {
+    return state().history;
+}
 
 void SceneManager::Update() {
     SceneState& s = state();

@@ -156,9 +156,7 @@ void Scheduler::Update(float dt, float unscaledDt) {
         bool wake = false;
         switch (p.wake) {
             case Routine::promise_type::Wake::Now:
-            case Routine::promise_type::Wake::NextFrame:
-                wake = true;
-                break;
+            case Routine::promise_type::Wake::NextFrame: wake = true; break;
             case Routine::promise_type::Wake::Seconds:
                 p.seconds -= p.unscaled ? unscaledDt : dt;
                 wake = p.seconds <= 1e-9;

@@ -13,7 +13,9 @@ float4x4 Transform::LocalToWorld() const {
     return _parent ? _parent->LocalToWorld() * local : local;
 }
 
-float4x4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+float4x4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 float3 Transform::position() const {
     return _parent ? float3(_parent->LocalToWorld() * float4(localPosition, 1.0f)) : localPosition;
@@ -31,7 +33,9 @@ void Transform::SetRotation(const quaternion& world) {
     localRotation = _parent ? glm::inverse(_parent->rotation()) * world : world;
 }
 
-float3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * localScale : localScale; }
+float3 Transform::lossyScale() const {
+    return _parent ? _parent->lossyScale() * localScale : localScale;
+}
 
 void Transform::DetachFromParent() {
     if (!_parent) return;

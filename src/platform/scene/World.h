@@ -37,10 +37,10 @@ public:
     void DestroyScene(int id);
 
     // Frame phases.
-    void RunStarts();       // first activation of components that have not started yet
-    void RunUpdates();      // every-frame calls, in creation order
-    void RunLateUpdates();  // after-frame calls
-    void RemoveDestroyed(); // end of frame
+    void RunStarts();        // first activation of components that have not started yet
+    void RunUpdates();       // every-frame calls, in creation order
+    void RunLateUpdates();   // after-frame calls
+    void RemoveDestroyed();  // end of frame
 
 private:
     friend class GameObject;

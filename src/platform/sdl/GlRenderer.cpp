@@ -32,7 +32,9 @@ bool ValidImage(const ImageRGBA& image) {
            image.pixels.size() == static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
 }
 
-const void* Offset(size_t floats) { return reinterpret_cast<const void*>(floats * sizeof(float)); }
+const void* Offset(size_t floats) {
+    return reinterpret_cast<const void*>(floats * sizeof(float));
+}
 
 }  // namespace
 
@@ -177,8 +179,8 @@ GLuint GlRenderer::TextureName(TextureId id) const {
 }
 
 void GlRenderer::DrawMeshInstanced(const InstancedDraw& draw) {
-    const size_t count = std::min({draw.matrices.size(), draw.uvs.size(), draw.colors.size(),
-                                   static_cast<size_t>(kMaxInstancesPerDraw)});
+    const size_t count = std::min(
+        {draw.matrices.size(), draw.uvs.size(), draw.colors.size(), static_cast<size_t>(kMaxInstancesPerDraw)});
     const auto mesh = _meshes.find(draw.mesh);
     if (count == 0 || mesh == _meshes.end()) return;
     const Program& program = ProgramFor(draw.shader);

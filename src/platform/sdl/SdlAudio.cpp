@@ -20,7 +20,9 @@ bool TryOpen() {
 
 }  // namespace
 
-SdlAudio::~SdlAudio() { Close(); }
+SdlAudio::~SdlAudio() {
+    Close();
+}
 
 bool SdlAudio::Open() {
     if (_open) return true;

@@ -1,7 +1,5 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include "platform/Resources.h"
-
 #include <SDL.h>
 #include <fmt/format.h>
 #include <stb_image_write.h>
@@ -9,9 +7,10 @@
 #include <array>
 #include <cstdlib>
 
-#include "platform/Input.h"
 #include "platform/Device.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/input/JoystickOverlay.h"
 #include "platform/input/StickInput.h"
 #include "platform/sdl/GlRenderer.h"
@@ -106,7 +105,9 @@ SdlBackend::~SdlBackend() {
     if (_sdlStarted) SDL_Quit();
 }
 
-IRenderer& SdlBackend::Renderer() { return *_renderer; }
+IRenderer& SdlBackend::Renderer() {
+    return *_renderer;
+}
 
 const char* SdlBackend::VideoDriver() const {
     const char* name = SDL_GetCurrentVideoDriver();
@@ -158,9 +159,7 @@ void SdlBackend::RememberWindow() {
 void SdlBackend::HandleEvent(const SDL_Event& event, bool& quit) {
     using Type = PointerEvent::Type;
     switch (event.type) {
-        case SDL_QUIT:
-            quit = true;
-            break;
+        case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !_state.fullscreen) RememberWindow();
             break;
@@ -204,7 +203,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event, bool& quit) {
             const int2 drawable = DrawableSize();
             const float2 position(event.tfinger.x * static_cast<float>(drawable.x),
                                   event.tfinger.y * static_cast<float>(drawable.y));
-            const Type type = event.type == SDL_FINGERDOWN ? Type::Down : (event.type == SDL_FINGERUP ? Type::Up : Type::Move);
+            const Type type =
+                event.type == SDL_FINGERDOWN ? Type::Down : (event.type == SDL_FINGERUP ? Type::Up : Type::Move);
             PushPointer(static_cast<int>(type), static_cast<int>(event.tfinger.fingerId & 0x3fffffff) + 1, position);
             break;
         }
@@ -220,39 +220,24 @@ void SdlBackend::HandleEvent(const SDL_Event& event, bool& quit) {
         case SDL_CONTROLLERBUTTONDOWN:
             switch (event.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK:
-                    Input::PressBack();
-                    break;
-                case SDL_CONTROLLER_BUTTON_A:
-                    Input::PressNav(NavKey::Submit);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                    Input::PressNav(NavKey::Up);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    Input::PressNav(NavKey::Down);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    Input::PressNav(NavKey::Left);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    Input::PressNav(NavKey::Right);
-                    break;
-                default:
-                    break;
+                case SDL_CONTROLLER_BUTTON_BACK: Input::PressBack(); break;
+                case SDL_CONTROLLER_BUTTON_A: Input::PressNav(NavKey::Submit); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::PressNav(NavKey::Up); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::PressNav(NavKey::Down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::PressNav(NavKey::Left); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::PressNav(NavKey::Right); break;
+                default: break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 void SdlBackend::UpdateStick() {
     const uint8_t* keys = SDL_GetKeyboardState(nullptr);
-    const float2 fromKeys = StickInput::FromKeys(keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP],
-                                                 keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN],
-                                                 keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT],
-                                                 keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]);
+    const float2 fromKeys = StickInput::FromKeys(
+        keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP], keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN],
+        keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT], keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]);
     float2 fromPad{0, 0};
     if (_gamepad) {
         fromPad = StickInput::FromGamepad(SDL_GameControllerGetAxis(_gamepad, SDL_CONTROLLER_AXIS_LEFTX),
@@ -287,7 +272,8 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& path) {
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
     }
-    if (stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) == 0) {
+    if (stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) ==
+        0) {
         Log::Warning(fmt::format("[window] cannot write screenshot {}", path.string()));
         return false;
     }

@@ -20,13 +20,13 @@ class GlRenderer;
 
 struct SdlBackendOptions {
     std::string title = "Shoal";
-    int2 size{1280, 720};             // when no size is remembered (or remembering is off)
+    int2 size{1280, 720};  // when no size is remembered (or remembering is off)
     bool vsync = true;
-    bool fullscreen = false;          // when nothing is remembered
-    std::filesystem::path dataDir;    // window.json lives here; empty: the window is not remembered
-    std::filesystem::path assetDir;   // empty: $SHOAL_ASSETS or the source tree's assets/
-    bool offscreen = false;           // force SDL's offscreen driver (it is chosen anyway without a display)
-    bool gles = false;                // an OpenGL ES 3.0 context instead of OpenGL 3.3 core ($SHOAL_GLES=1 too)
+    bool fullscreen = false;         // when nothing is remembered
+    std::filesystem::path dataDir;   // window.json lives here; empty: the window is not remembered
+    std::filesystem::path assetDir;  // empty: $SHOAL_ASSETS or the source tree's assets/
+    bool offscreen = false;          // force SDL's offscreen driver (it is chosen anyway without a display)
+    bool gles = false;               // an OpenGL ES 3.0 context instead of OpenGL 3.3 core ($SHOAL_GLES=1 too)
     bool audio = true;
 };
 

@@ -31,7 +31,8 @@ WindowState WindowState::Load(const std::filesystem::path& directory, const Wind
     // Out-of-range sizes (a hand-edited file, a monitor that is gone) are clamped.
     state.size.x = std::clamp(root["width"].get<int>(), kMinSide, kMaxSide);
     state.size.y = std::clamp(root["height"].get<int>(), kMinSide, kMaxSide);
-    if (root.contains("fullscreen") && root["fullscreen"].is_boolean()) state.fullscreen = root["fullscreen"].get<bool>();
+    if (root.contains("fullscreen") && root["fullscreen"].is_boolean())
+        state.fullscreen = root["fullscreen"].get<bool>();
     return state;
 }
 

@@ -49,9 +49,9 @@ public:
     // should link its object.
     Tween& SetLink(GameObject& object);
 
-    Tween& OnStart(std::function<void()> call);      // once, when the delay has passed
-    Tween& OnUpdate(std::function<void()> call);     // after every step that applied a value
-    Tween& OnComplete(std::function<void()> call);   // once, when the last loop ends
+    Tween& OnStart(std::function<void()> call);     // once, when the delay has passed
+    Tween& OnUpdate(std::function<void()> call);    // after every step that applied a value
+    Tween& OnComplete(std::function<void()> call);  // once, when the last loop ends
 
     void Pause();
     void Play();

@@ -26,9 +26,9 @@ struct Item {
 struct Slot {
     uint32_t generation = 1;
     bool alive = false;
-    bool dying = false;     // killed or completed; released once no callback is running
+    bool dying = false;  // killed or completed; released once no callback is running
     bool paused = false;
-    bool owned = false;     // driven by a sequence
+    bool owned = false;  // driven by a sequence
     bool started = false;
     bool captured = false;
     bool completed = false;
@@ -187,7 +187,9 @@ uint32_t Hash(uint32_t a, uint32_t b) {
     return h;
 }
 
-float Unit(uint32_t h) { return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF) * 2 - 1; }
+float Unit(uint32_t h) {
+    return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF) * 2 - 1;
+}
 
 void Capture(Slot& s) {
     if (s.captured) return;
@@ -196,9 +198,7 @@ void Capture(Slot& s) {
         case Kind::Property:
         case Kind::Shake:
         case Kind::Punch:
-        case Kind::Jump:
-            s.start = s.hasFrom ? s.from : s.property.get(s.object);
-            break;
+        case Kind::Jump: s.start = s.hasFrom ? s.from : s.property.get(s.object); break;
         case Kind::Float: s.start = float4(s.floatGet ? s.floatGet() : s.from.x, 0, 0, 0); break;
         case Kind::Int: s.start = s.from; break;
         case Kind::Color: s.start = s.colorGet ? s.colorGet() : s.from; break;
@@ -408,16 +408,36 @@ int KillWhere(const void* target, bool byLink, bool complete) {
 }
 
 // Transform properties.
-float4 GetLocalPosition(void* o) { return float4(static_cast<Transform*>(o)->localPosition, 0); }
-void SetLocalPosition(void* o, const float4& v) { static_cast<Transform*>(o)->localPosition = float3(v); }
-float4 GetPosition(void* o) { return float4(static_cast<Transform*>(o)->position(), 0); }
-void SetPosition(void* o, const float4& v) { static_cast<Transform*>(o)->SetPosition(float3(v)); }
-float4 GetLocalScale(void* o) { return float4(static_cast<Transform*>(o)->localScale, 0); }
-void SetLocalScale(void* o, const float4& v) { static_cast<Transform*>(o)->localScale = float3(v); }
-float4 GetLocalEuler(void* o) { return float4(glm::degrees(glm::eulerAngles(static_cast<Transform*>(o)->localRotation)), 0); }
-void SetLocalEuler(void* o, const float4& v) { static_cast<Transform*>(o)->localRotation = quaternion(glm::radians(float3(v))); }
-float4 GetEuler(void* o) { return float4(glm::degrees(glm::eulerAngles(static_cast<Transform*>(o)->rotation())), 0); }
-void SetEuler(void* o, const float4& v) { static_cast<Transform*>(o)->SetRotation(quaternion(glm::radians(float3(v)))); }
+float4 GetLocalPosition(void* o) {
+    return float4(static_cast<Transform*>(o)->localPosition, 0);
+}
+void SetLocalPosition(void* o, const float4& v) {
+    static_cast<Transform*>(o)->localPosition = float3(v);
+}
+float4 GetPosition(void* o) {
+    return float4(static_cast<Transform*>(o)->position(), 0);
+}
+void SetPosition(void* o, const float4& v) {
+    static_cast<Transform*>(o)->SetPosition(float3(v));
+}
+float4 GetLocalScale(void* o) {
+    return float4(static_cast<Transform*>(o)->localScale, 0);
+}
+void SetLocalScale(void* o, const float4& v) {
+    static_cast<Transform*>(o)->localScale = float3(v);
+}
+float4 GetLocalEuler(void* o) {
+    return float4(glm::degrees(glm::eulerAngles(static_cast<Transform*>(o)->localRotation)), 0);
+}
+void SetLocalEuler(void* o, const float4& v) {
+    static_cast<Transform*>(o)->localRotation = quaternion(glm::radians(float3(v)));
+}
+float4 GetEuler(void* o) {
+    return float4(glm::degrees(glm::eulerAngles(static_cast<Transform*>(o)->rotation())), 0);
+}
+void SetEuler(void* o, const float4& v) {
+    static_cast<Transform*>(o)->SetRotation(quaternion(glm::radians(float3(v))));
+}
 
 constexpr TweenProperty kLocalPosition{GetLocalPosition, SetLocalPosition};
 constexpr TweenProperty kPosition{GetPosition, SetPosition};
@@ -452,7 +472,9 @@ uint32_t JumpOn(Transform& transform, const TweenProperty& property, const float
 
 // Handle methods.
 
-bool Tween::IsActive() const { return Live(_index, _generation) != nullptr; }
+bool Tween::IsActive() const {
+    return Live(_index, _generation) != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     const Slot* s = Live(_index, _generation);
@@ -521,7 +543,9 @@ void Tween::Play() {
     if (Slot* s = Live(_index, _generation)) s->paused = false;
 }
 
-void Tween::Complete() { Kill(true); }
+void Tween::Complete() {
+    Kill(true);
+}
 
 void Tween::Kill(bool complete) {
     Slot* s = Live(_index, _generation);
@@ -556,7 +580,9 @@ Slot* Adopt(Slot& seq, Tween tween) {
     return child;
 }
 
-void Extend(Slot& seq, float end) { seq.duration = std::max(seq.duration, end); }
+void Extend(Slot& seq, float end) {
+    seq.duration = std::max(seq.duration, end);
+}
 
 }  // namespace
 
@@ -572,7 +598,9 @@ Sequence& Sequence::Append(Tween tween) {
     return *this;
 }
 
-Sequence& Sequence::Join(Tween tween) { return Insert(Live(_index, _generation) ? Live(_index, _generation)->lastStart : 0, tween); }
+Sequence& Sequence::Join(Tween tween) {
+    return Insert(Live(_index, _generation) ? Live(_index, _generation)->lastStart : 0, tween);
+}
 
 Sequence& Sequence::Insert(float time, Tween tween) {
     Slot* seq = Live(_index, _generation);
@@ -632,7 +660,9 @@ Tween Tweens::Scale(Transform& transform, const float3& to, float duration) {
     return Wrap(OnTransform(Kind::Property, transform, kLocalScale, float4(to, 0), duration));
 }
 
-Tween Tweens::Scale(Transform& transform, float to, float duration) { return Scale(transform, float3(to), duration); }
+Tween Tweens::Scale(Transform& transform, float to, float duration) {
+    return Scale(transform, float3(to), duration);
+}
 
 Tween Tweens::Rotate(Transform& transform, const float3& eulerDegrees, float duration) {
     return Wrap(OnTransform(Kind::Property, transform, kEuler, float4(eulerDegrees, 0), duration));
@@ -642,8 +672,8 @@ Tween Tweens::LocalRotate(Transform& transform, const float3& eulerDegrees, floa
     return Wrap(OnTransform(Kind::Property, transform, kLocalEuler, float4(eulerDegrees, 0), duration));
 }
 
-Tween Tweens::ShakePosition(Transform& transform, float duration, const float3& strength, int vibrato,
-                            float randomness, bool snapping, bool fadeOut) {
+Tween Tweens::ShakePosition(Transform& transform, float duration, const float3& strength, int vibrato, float randomness,
+                            bool snapping, bool fadeOut) {
     const uint32_t index = OnTransform(Kind::Shake, transform, kLocalPosition, float4(0), duration);
     Slot& s = P().slots[index];
     s.strength = strength;
@@ -710,7 +740,9 @@ Tween Tweens::ColorTo(std::function<Color()> getter, std::function<void(const Co
     return Wrap(index);
 }
 
-Tween Tweens::Delay(float seconds) { return Wrap(Allocate(Kind::Delay, seconds)); }
+Tween Tweens::Delay(float seconds) {
+    return Wrap(Allocate(Kind::Delay, seconds));
+}
 
 Tween Tweens::Property(void* object, const TweenProperty& property, const float4& to, float duration) {
     const uint32_t index = Allocate(Kind::Property, duration);
@@ -729,9 +761,13 @@ Sequence Tweens::NewSequence() {
 
 // Control.
 
-int Tweens::Kill(const void* target, bool complete) { return KillWhere(target, false, complete); }
+int Tweens::Kill(const void* target, bool complete) {
+    return KillWhere(target, false, complete);
+}
 
-int Tweens::KillLinked(const GameObject* object) { return KillWhere(object, true, false); }
+int Tweens::KillLinked(const GameObject* object) {
+    return KillWhere(object, true, false);
+}
 
 void Tweens::KillAll(bool complete) {
     Pool& p = P();
@@ -761,8 +797,12 @@ int Tweens::ActiveCount() {
     return count;
 }
 
-void Tweens::SetDefaultEase(Ease ease) { P().defaultEase = ease; }
-Ease Tweens::DefaultEase() { return P().defaultEase; }
+void Tweens::SetDefaultEase(Ease ease) {
+    P().defaultEase = ease;
+}
+Ease Tweens::DefaultEase() {
+    return P().defaultEase;
+}
 
 void Tweens::Update(float dt, float unscaledDt) {
     Pool& p = P();
@@ -787,8 +827,12 @@ void Tweens::Reset() {
     p.seed = 0x9E3779B9u;
 }
 
-size_t Tweens::PoolSize() { return P().slots.size(); }
+size_t Tweens::PoolSize() {
+    return P().slots.size();
+}
 
-Tween Tweens::Wrap(uint32_t index) { return Tween(index, P().slots[index].generation); }
+Tween Tweens::Wrap(uint32_t index) {
+    return Tween(index, P().slots[index].generation);
+}
 
 }  // namespace shoal

@@ -20,12 +20,14 @@ RectTransform& EnsureRect(GameObject& object) {
     return object.AddComponent<RectTransform>();
 }
 
-UiRect Ordered(float2 a, float2 b) { return {glm::min(a, b), glm::max(a, b)}; }
+UiRect Ordered(float2 a, float2 b) {
+    return {glm::min(a, b), glm::max(a, b)};
+}
 
 }  // namespace
 
 void Canvas::LayoutElement(RectTransform& rt, const UiRect& parentFrame, float2 parentOffset, float2 parentScale,
-                   Canvas& canvas, float canvasScale) {
+                           Canvas& canvas, float canvasScale) {
     const Transform& t = rt.transform();
     const float2 amin = parentFrame.min + rt.anchorMin * parentFrame.size();
     const float2 amax = parentFrame.min + rt.anchorMax * parentFrame.size();
@@ -62,14 +64,17 @@ void Canvas::LayoutChildren(Transform& parent, const UiRect& frame, float2 mapOf
 
 namespace {
 
-UiRect Intersect(const UiRect& a, const UiRect& b) { return {glm::max(a.min, b.min), glm::min(a.max, b.max)}; }
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    return {glm::max(a.min, b.min), glm::min(a.max, b.max)};
+}
 
 void DrawTree(GameObject& object, UiDrawContext& context) {
     if (!object.activeSelf() || object.destroyed()) return;
     const float savedAlpha = context.alpha;
     const UiRect savedClip = context.clip;
     const bool savedClipped = context.clipped;
-    if (const auto* panel = object.GetComponent<Panel>(); panel != nullptr && panel->enabled()) context.alpha *= panel->alpha;
+    if (const auto* panel = object.GetComponent<Panel>(); panel != nullptr && panel->enabled())
+        context.alpha *= panel->alpha;
     if (context.alpha > 0.0f) {
         if (object.GetComponent<RectMask>() != nullptr) {
             if (const auto* rt = object.GetComponent<RectTransform>()) {
@@ -89,7 +94,8 @@ void DrawTree(GameObject& object, UiDrawContext& context) {
 Canvas::Hit HitTree(GameObject& object, float2 point) {
     Canvas::Hit hit;
     if (!object.activeSelf() || object.destroyed()) return hit;
-    if (const auto* panel = object.GetComponent<Panel>(); panel != nullptr && panel->enabled() && !panel->blocksRaycasts) {
+    if (const auto* panel = object.GetComponent<Panel>();
+        panel != nullptr && panel->enabled() && !panel->blocksRaycasts) {
         return hit;
     }
     if (object.GetComponent<RectMask>() != nullptr) {
@@ -101,7 +107,8 @@ Canvas::Hit HitTree(GameObject& object, float2 point) {
         hit = HitTree((*it)->gameObject(), point);
         if (hit.graphic != nullptr) return hit;
     }
-    if (auto* g = object.GetComponent<Graphic>(); g != nullptr && g->enabled() && g->raycastTarget && g->HitTest(point)) {
+    if (auto* g = object.GetComponent<Graphic>();
+        g != nullptr && g->enabled() && g->raycastTarget && g->HitTest(point)) {
         hit.graphic = g;
     }
     return hit;
@@ -178,11 +185,19 @@ void Canvas::Awake() {
     UiSystem::AddCanvas(this);
 }
 
-void Canvas::Update() { UiSystem::ProcessInput(); }
-void Canvas::OnEnable() { UiSystem::AddCanvas(this); }
+void Canvas::Update() {
+    UiSystem::ProcessInput();
+}
+void Canvas::OnEnable() {
+    UiSystem::AddCanvas(this);
+}
 void Canvas::OnDisable() {}
-void Canvas::OnDestroy() { UiSystem::RemoveCanvas(this); }
+void Canvas::OnDestroy() {
+    UiSystem::RemoveCanvas(this);
+}
 // Also here: a world reset drops objects without lifecycle calls.
-Canvas::~Canvas() { UiSystem::RemoveCanvas(this); }
+Canvas::~Canvas() {
+    UiSystem::RemoveCanvas(this);
+}
 
 }  // namespace shoal

@@ -1,5 +1,6 @@
 #include "platform/ui/Font.h"
 
+#include <fmt/format.h>
 #include <fontconfig/fontconfig.h>
 #include <stb_truetype.h>
 
@@ -8,8 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-#include <fmt/format.h>
 
 #include "platform/Log.h"
 
@@ -33,9 +32,13 @@ std::unique_ptr<Font>& DefaultFont() {
     return font;
 }
 
-uint64_t Key(char32_t codepoint, int pixels) { return (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixels); }
+uint64_t Key(char32_t codepoint, int pixels) {
+    return (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixels);
+}
 
-int PixelSize(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, 256); }
+int PixelSize(float size) {
+    return std::clamp(static_cast<int>(std::lround(size)), 1, 256);
+}
 
 }  // namespace
 
@@ -56,8 +59,9 @@ std::optional<Font::Location> Font::Locate() {
         FcChar8* file = nullptr;
         int index = 0;
         // fontconfig answers with its best font even when none has Chinese: check it does.
-        const bool coversChinese = FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-                                   FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang;
+        const bool coversChinese =
+            FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+            FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang;
         if (coversChinese && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
             FcPatternGetInteger(match, FC_INDEX, 0, &index);
             found = Location{reinterpret_cast<const char*>(file), index};
@@ -83,9 +87,13 @@ Font& Font::Default() {
     return *font;
 }
 
-void Font::Reset() { DefaultFont().reset(); }
+void Font::Reset() {
+    DefaultFont().reset();
+}
 
-Font::Font() { ClearAtlas(); }
+Font::Font() {
+    ClearAtlas();
+}
 Font::~Font() = default;
 
 bool Font::Load(const Location& location) {

@@ -75,7 +75,7 @@ private:
     std::unique_ptr<Info> _info;
     ImageRGBA _atlas;
     std::unordered_map<uint64_t, Glyph> _glyphs;
-    int2 _shelf{1, 1};   // next free x, top of the current shelf
+    int2 _shelf{1, 1};  // next free x, top of the current shelf
     int _shelfHeight = 0;
     int _generation = 0;
     bool _dirty = true;

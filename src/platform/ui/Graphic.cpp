@@ -51,6 +51,8 @@ bool Graphic::HitTest(float2 screenPoint) const {
     return rect != nullptr && rect->ScreenRect().Contains(screenPoint);
 }
 
-Color Graphic::DrawColor(const UiDrawContext&) const { return color * stateTint; }
+Color Graphic::DrawColor(const UiDrawContext&) const {
+    return color * stateTint;
+}
 
 }  // namespace shoal

@@ -17,8 +17,8 @@ struct UiDrawContext {
     IRenderer* renderer = nullptr;
     std::vector<ScreenQuad>* quads = nullptr;
     int2 screenSize{0, 0};
-    float alpha = 1.0f;   // inherited from panels
-    UiRect clip;          // screen pixels; quads are cut to it
+    float alpha = 1.0f;  // inherited from panels
+    UiRect clip;         // screen pixels; quads are cut to it
     bool clipped = false;
 
     // Adds a quad in screen pixels, multiplied by the inherited opacity and cut to the clip.

@@ -16,6 +16,7 @@ struct Named {
 };
 
 // The CSS colour keywords, sorted by name for a binary search.
+// clang-format off
 constexpr Named kNamed[] = {
     {"aliceblue", 0xF0F8FF}, {"antiquewhite", 0xFAEBD7}, {"aqua", 0x00FFFF}, {"aquamarine", 0x7FFFD4},
     {"azure", 0xF0FFFF}, {"beige", 0xF5F5DC}, {"bisque", 0xFFE4C4}, {"black", 0x000000},
@@ -57,6 +58,7 @@ constexpr Named kNamed[] = {
     {"tomato", 0xFF6347}, {"turquoise", 0x40E0D0}, {"violet", 0xEE82EE}, {"wheat", 0xF5DEB3},
     {"white", 0xFFFFFF}, {"whitesmoke", 0xF5F5F5}, {"yellow", 0xFFFF00}, {"yellowgreen", 0x9ACD32},
 };
+// clang-format on
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -93,10 +95,12 @@ std::optional<Color> ParseHtmlColor(std::string_view text) {
     if (text.front() == '#') return ParseHex(text.substr(1));
     if (text.size() > 32) return std::nullopt;
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "transparent") return Color(0, 0, 0, 0);
     const auto* end = std::end(kNamed);
-    const auto* it = std::lower_bound(std::begin(kNamed), end, lower, [](const Named& a, const std::string& b) { return a.name < b; });
+    const auto* it = std::lower_bound(std::begin(kNamed), end, lower,
+                                      [](const Named& a, const std::string& b) { return a.name < b; });
     if (it == end || it->name != lower) return std::nullopt;
     const auto channel = [&](int shift) { return static_cast<float>((it->rgb >> shift) & 0xFF) / 255.0f; };
     return Color(channel(16), channel(8), channel(0), 1);

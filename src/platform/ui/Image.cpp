@@ -1,10 +1,10 @@
 #include "platform/ui/Image.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include <fmt/format.h>
 
 #include "platform/Log.h"
 #include "platform/scene/GameObject.h"
@@ -33,7 +33,9 @@ float2 UvAt(const UiRect& screen, float2 uvMin, float2 uvMax, float2 p) {
 
 }  // namespace
 
-void Image::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::SetSprite(std::string_view name) {
     _spriteName = std::string(name);
@@ -103,7 +105,8 @@ void Image::DrawSliced(UiDrawContext& context, const UiRect& screen, const Color
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
             if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y]) continue;
-            context.Add(Quad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, color, texture));
+            context.Add(
+                Quad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, color, texture));
         }
     }
 }
@@ -119,20 +122,25 @@ void Image::DrawFilled(UiDrawContext& context, const UiRect& screen, const Color
     UiRect part = screen;
     if (fillMethod == FillMethod::Horizontal) {
         const float w = screen.width() * _fillAmount;
-        if (fillOrigin == 1) part.min.x = screen.max.x - w;
-        else part.max.x = screen.min.x + w;
+        if (fillOrigin == 1)
+            part.min.x = screen.max.x - w;
+        else
+            part.max.x = screen.min.x + w;
     } else {
         const float h = screen.height() * _fillAmount;
         // Vertical origin 0 is the bottom, which is the larger screen y.
-        if (fillOrigin == 1) part.max.y = screen.min.y + h;
-        else part.min.y = screen.max.y - h;
+        if (fillOrigin == 1)
+            part.max.y = screen.min.y + h;
+        else
+            part.min.y = screen.max.y - h;
     }
     // A sliced sprite (a progress pill) keeps its rounded ends at any fill.
     if (_sprite != nullptr && _sprite->sliced()) {
         DrawSliced(context, part, color, texture);
         return;
     }
-    context.Add(Quad(part.min, part.max, UvAt(screen, uv0, uv1, part.min), UvAt(screen, uv0, uv1, part.max), color, texture));
+    context.Add(
+        Quad(part.min, part.max, UvAt(screen, uv0, uv1, part.min), UvAt(screen, uv0, uv1, part.max), color, texture));
 }
 
 // A pie of the image as thin horizontal strips: each strip keeps the spans of its row that lie

@@ -5,9 +5,13 @@
 
 namespace shoal {
 
-float Panel::EffectiveAlpha() const { return InheritedAlpha(gameObject()); }
+float Panel::EffectiveAlpha() const {
+    return InheritedAlpha(gameObject());
+}
 
-void Panel::OnDestroy() { Tweens::Kill(this); }
+void Panel::OnDestroy() {
+    Tweens::Kill(this);
+}
 
 float InheritedAlpha(const GameObject& object) {
     float alpha = 1.0f;

@@ -5,8 +5,12 @@
 namespace shoal {
 
 // The anchors' span is set by the parent; offsets are what lies beyond it at each corner.
-float2 RectTransform::offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-float2 RectTransform::offsetMax() const { return anchoredPosition + sizeDelta * (float2(1, 1) - pivot); }
+float2 RectTransform::offsetMin() const {
+    return anchoredPosition - sizeDelta * pivot;
+}
+float2 RectTransform::offsetMax() const {
+    return anchoredPosition + sizeDelta * (float2(1, 1) - pivot);
+}
 
 void RectTransform::SetOffsetMin(float2 offset) {
     const float2 max = offsetMax();

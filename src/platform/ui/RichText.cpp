@@ -1,8 +1,8 @@
 #include "platform/ui/RichText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 
 #include "platform/ui/HtmlColor.h"
 
@@ -61,12 +61,18 @@ Tag Recognise(std::u32string_view body, const State& state) {
     Tag tag;
     const std::string lower = Lower(body);
     if (lower.empty()) return tag;
-    if (lower == "b") tag.kind = Tag::Kind::Bold;
-    else if (lower == "/b" && state.bold > 0) tag.kind = Tag::Kind::EndBold;
-    else if (lower == "s") tag.kind = Tag::Kind::Strike;
-    else if (lower == "/s" && state.strike > 0) tag.kind = Tag::Kind::EndStrike;
-    else if (lower == "/color" && !state.colors.empty()) tag.kind = Tag::Kind::EndColor;
-    else if (lower == "/size" && !state.sizes.empty()) tag.kind = Tag::Kind::EndSize;
+    if (lower == "b")
+        tag.kind = Tag::Kind::Bold;
+    else if (lower == "/b" && state.bold > 0)
+        tag.kind = Tag::Kind::EndBold;
+    else if (lower == "s")
+        tag.kind = Tag::Kind::Strike;
+    else if (lower == "/s" && state.strike > 0)
+        tag.kind = Tag::Kind::EndStrike;
+    else if (lower == "/color" && !state.colors.empty())
+        tag.kind = Tag::Kind::EndColor;
+    else if (lower == "/size" && !state.sizes.empty())
+        tag.kind = Tag::Kind::EndSize;
     else if (lower.starts_with("color=")) {
         if (auto color = ParseHtmlColor(Unquote(std::string_view(lower).substr(6)))) {
             tag.kind = Tag::Kind::Color;

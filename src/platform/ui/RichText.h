@@ -10,11 +10,11 @@ namespace shoal {
 
 // One stretch of text with one style, or one inline sprite.
 struct TextRun {
-    std::u32string text;     // empty for a sprite
-    std::string sprite;      // <sprite name=...>
+    std::u32string text;  // empty for a sprite
+    std::string sprite;   // <sprite name=...>
     Color color{1, 1, 1, 1};
-    bool colored = false;    // inside a <color> tag (else the element's colour applies)
-    float size = 0;          // font size in layout units
+    bool colored = false;  // inside a <color> tag (else the element's colour applies)
+    float size = 0;        // font size in layout units
     bool bold = false;
     bool strike = false;
 };

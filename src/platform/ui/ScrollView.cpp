@@ -22,7 +22,9 @@ constexpr float kOverscroll = 0.25f;
 }  // namespace
 
 // Also here: a world reset drops objects without lifecycle calls.
-ScrollView::~ScrollView() { UiSystem::Forget(this); }
+ScrollView::~ScrollView() {
+    UiSystem::Forget(this);
+}
 
 int ScrollView::PageCount() const {
     if (content == nullptr) return 0;
@@ -103,7 +105,8 @@ void ScrollView::PlacePages() {
         auto* page = child->gameObject().GetComponent<RectTransform>();
         if (page == nullptr) page = &child->gameObject().AddComponent<RectTransform>();
         page->Stretch();
-        page->anchoredPosition = horizontal ? float2(static_cast<float>(i) * size, 0) : float2(0, -static_cast<float>(i) * size);
+        page->anchoredPosition =
+            horizontal ? float2(static_cast<float>(i) * size, 0) : float2(0, -static_cast<float>(i) * size);
         ++i;
     }
     content->Stretch();
@@ -115,7 +118,9 @@ void ScrollView::Awake() {
     if (gameObject().GetComponent<RectMask>() == nullptr) gameObject().AddComponent<RectMask>();
 }
 
-void ScrollView::LateUpdate() { PlacePages(); }
+void ScrollView::LateUpdate() {
+    PlacePages();
+}
 
 void ScrollView::OnDestroy() {
     _snap.Kill();

@@ -45,13 +45,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    float PageSize() const;   // layout units
+    float PageSize() const;  // layout units
     void PlacePages();
 
     int _page = 0;
-    float _scroll = 0;          // in pages: the page index when resting
+    float _scroll = 0;  // in pages: the page index when resting
     bool _dragging = false;
-    float2 _dragStart{0, 0};    // screen pixels
+    float2 _dragStart{0, 0};  // screen pixels
     float _dragScrollStart = 0;
     double _dragStartTime = 0;
     Tween _snap;

@@ -8,7 +8,9 @@
 
 namespace shoal {
 
-Selectable::~Selectable() { UiSystem::Forget(this); }
+Selectable::~Selectable() {
+    UiSystem::Forget(this);
+}
 
 void Selectable::SetInteractable(bool interactable) {
     _interactable = interactable;
@@ -25,7 +27,9 @@ bool Selectable::IsInteractable() const {
     return true;
 }
 
-bool Selectable::selected() const { return UiSystem::Selected() == this; }
+bool Selectable::selected() const {
+    return UiSystem::Selected() == this;
+}
 
 void Selectable::OnPointerDown() {
     _pressed = true;
@@ -53,20 +57,28 @@ void Selectable::OnDisable() {
     UiSystem::Forget(this);
 }
 
-void Selectable::OnDestroy() { UiSystem::Forget(this); }
+void Selectable::OnDestroy() {
+    UiSystem::Forget(this);
+}
 
 // The look follows the state every frame: interactable can change through a panel above.
-void Selectable::LateUpdate() { ApplyFeedback(); }
+void Selectable::LateUpdate() {
+    ApplyFeedback();
+}
 
 void Selectable::ApplyFeedback() {
     if (targetGraphic == nullptr) targetGraphic = gameObject().GetComponent<Graphic>();
     const bool usable = IsInteractable();
     Color tint = normalTint;
-    if (!usable) tint = disabledTint;
-    else if (_pressed) tint = pressedTint;
-    else if (selected()) tint = selectedTint;
+    if (!usable)
+        tint = disabledTint;
+    else if (_pressed)
+        tint = pressedTint;
+    else if (selected())
+        tint = selectedTint;
     if (targetGraphic != nullptr) targetGraphic->stateTint = tint;
-    if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->feedbackScale = usable && _pressed ? pressedScale : 1.0f;
+    if (auto* rt = gameObject().GetComponent<RectTransform>())
+        rt->feedbackScale = usable && _pressed ? pressedScale : 1.0f;
 }
 
 }  // namespace shoal

@@ -27,7 +27,9 @@ bool IsCjk(char32_t c) {
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-float BoldOffset(float px) { return std::max(1.0f, std::round(px / 24.0f)); }
+float BoldOffset(float px) {
+    return std::max(1.0f, std::round(px / 24.0f));
+}
 
 ScreenQuad MakeQuad(float2 min, float2 max, float2 uvMin, float2 uvMax) {
     ScreenQuad q;
@@ -46,7 +48,9 @@ void Text::SetText(std::string text) {
     _dirty = true;
 }
 
-std::string Text::VisibleText() const { return richText ? RichText::Visible(_text) : _text; }
+std::string Text::VisibleText() const {
+    return richText ? RichText::Visible(_text) : _text;
+}
 
 void Text::SetFontSize(float size) {
     if (size == _fontSize) return;
@@ -108,7 +112,8 @@ void Text::Layout(float2 pixelScale, float widthPixels) {
                 a.newline = c == U'\n';
                 a.space = c == U' ' || c == U'\t';
                 if (!a.newline) {
-                    a.advance = font.GetGlyph(c == U'\t' ? U' ' : c, px).advance * (px / std::max(1.0f, std::round(px)));
+                    a.advance =
+                        font.GetGlyph(c == U'\t' ? U' ' : c, px).advance * (px / std::max(1.0f, std::round(px)));
                     if (run.bold) a.advance += BoldOffset(px);
                     if (i + 1 < run.text.size()) a.advance += font.Kerning(c, run.text[i + 1], px);
                 }
@@ -203,8 +208,8 @@ void Text::Layout(float2 pixelScale, float widthPixels) {
                     const float thickness = std::max(1.0f, std::round(a.px / 14.0f));
                     const float top = std::round(baseline - a.px * 0.3f - thickness * 0.5f);
                     const float2 uv = font.whiteUv();
-                    _placed.push_back({MakeQuad({x, top}, {x + a.advance, top + thickness}, uv, uv), true, run.color,
-                                       run.colored});
+                    _placed.push_back(
+                        {MakeQuad({x, top}, {x + a.advance, top + thickness}, uv, uv), true, run.color, run.colored});
                 }
                 x += a.advance;
             }

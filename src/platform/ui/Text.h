@@ -9,7 +9,17 @@
 
 namespace shoal {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // A text in the game's font with rich-text tags, laid out in its rectangle: wrapped at spaces
 // and between CJK characters, aligned by `alignment`, overflowing downwards rather than cut.
@@ -27,7 +37,7 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool richText = true;
     bool wrap = true;
-    bool bold = false;       // the whole text
+    bool bold = false;  // the whole text
     float lineSpacing = 1.0f;
 
     // Size of the laid-out text in layout units at the element's current scale (after a layout).
@@ -48,7 +58,7 @@ private:
     float _fontSize = 30;
     std::vector<TextRun> _runs;
     std::vector<Placed> _placed;
-    float2 _extent{0, 0};        // pixels
+    float2 _extent{0, 0};  // pixels
     float2 _laidScale{0, 0};
     float _laidWidth = -1;
     int _laidGeneration = -1;

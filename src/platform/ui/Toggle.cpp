@@ -41,7 +41,9 @@ void Toggle::OnPointerUp() {
     OnSubmit();
 }
 
-void Toggle::Start() { ShowCheckmark(); }
+void Toggle::Start() {
+    ShowCheckmark();
+}
 
 void Toggle::OnDestroy() {
     Selectable::OnDestroy();

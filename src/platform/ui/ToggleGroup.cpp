@@ -10,7 +10,9 @@ void ToggleGroup::Register(Toggle& toggle) {
     if (std::find(_toggles.begin(), _toggles.end(), &toggle) == _toggles.end()) _toggles.push_back(&toggle);
 }
 
-void ToggleGroup::Unregister(Toggle& toggle) { std::erase(_toggles, &toggle); }
+void ToggleGroup::Unregister(Toggle& toggle) {
+    std::erase(_toggles, &toggle);
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
     // A copy: a listener may move toggles between groups.

@@ -1,17 +1,15 @@
 #include "platform/ui/UiAtlas.h"
 
-#include "platform/Resources.h"
-
+#include <fmt/format.h>
 #include <stb_image.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace shoal {
 namespace {
@@ -37,7 +35,9 @@ UiAtlas& UiAtlas::Default() {
     return *atlas;
 }
 
-void UiAtlas::Reset() { DefaultAtlas().reset(); }
+void UiAtlas::Reset() {
+    DefaultAtlas().reset();
+}
 
 bool UiAtlas::Load(const std::filesystem::path& png, const std::filesystem::path& index) {
     _sprites.clear();

@@ -210,7 +210,9 @@ void UiSystem::Draw(IRenderer& renderer) {
     }
 }
 
-void DrawUi(IRenderer& renderer) { UiSystem::Draw(renderer); }
+void DrawUi(IRenderer& renderer) {
+    UiSystem::Draw(renderer);
+}
 
 void UiSystem::ProcessInput() {
     State& st = S();
@@ -236,10 +238,16 @@ void UiSystem::ProcessInput() {
     }
 }
 
-int2 UiSystem::ScreenSize() { return S().screen; }
-void UiSystem::SetScreenSize(int2 size) { S().screen = size; }
+int2 UiSystem::ScreenSize() {
+    return S().screen;
+}
+void UiSystem::SetScreenSize(int2 size) {
+    S().screen = size;
+}
 
-void UiSystem::Canvases(std::vector<Canvas*>& out) { Sorted(out); }
+void UiSystem::Canvases(std::vector<Canvas*>& out) {
+    Sorted(out);
+}
 
 bool UiSystem::BlocksPointer(float2 point) {
     std::vector<Canvas*> canvases;
@@ -249,8 +257,12 @@ bool UiSystem::BlocksPointer(float2 point) {
     return Usable(hit.selectable) || (hit.scroll != nullptr && hit.scroll->isActiveAndEnabled());
 }
 
-Selectable* UiSystem::Selected() { return S().selected; }
-void UiSystem::Select(Selectable* selectable) { S().selected = selectable; }
+Selectable* UiSystem::Selected() {
+    return S().selected;
+}
+void UiSystem::Select(Selectable* selectable) {
+    S().selected = selectable;
+}
 
 void UiSystem::AddCanvas(Canvas* canvas) {
     State& st = S();

@@ -63,10 +63,16 @@ UiTestHarness::UiTestHarness(int2 screenSize) : _backend(new Backend(screenSize)
     }
 }
 
-UiTestHarness::~UiTestHarness() { delete _backend; }
+UiTestHarness::~UiTestHarness() {
+    delete _backend;
+}
 
-IBackend& UiTestHarness::backend() { return *_backend; }
-RecordingRenderer& UiTestHarness::renderer() { return _backend->renderer; }
+IBackend& UiTestHarness::backend() {
+    return *_backend;
+}
+RecordingRenderer& UiTestHarness::renderer() {
+    return _backend->renderer;
+}
 
 void UiTestHarness::Step(int frames) {
     for (int i = 0; i < frames; ++i) Engine::Step(*_backend, true);
@@ -147,8 +153,9 @@ bool UiTestHarness::Press(std::string_view path) {
     const float2 at = ScreenRect(path).center();
     Canvas::Hit hit;
     for (auto it = canvases.rbegin(); it != canvases.rend() && hit.graphic == nullptr; ++it) hit = (*it)->HitTest(at);
-    const bool reaches = hit.graphic != nullptr && (target == nullptr ? &hit.graphic->gameObject() == object
-                                                                      : hit.selectable == target && target->IsInteractable());
+    const bool reaches =
+        hit.graphic != nullptr && (target == nullptr ? &hit.graphic->gameObject() == object
+                                                     : hit.selectable == target && target->IsInteractable());
     Tap(at);
     return reaches;
 }
@@ -172,9 +179,15 @@ void UiTestHarness::Drag(float2 from, float2 to, int frames) {
     Step();
 }
 
-void UiTestHarness::PressNav(NavKey key) { _backend->nav.push_back(key); }
+void UiTestHarness::PressNav(NavKey key) {
+    _backend->nav.push_back(key);
+}
 
-void UiTestHarness::PressBack() { _backend->back = true; }
-void UiTestHarness::QueuePointer(const PointerEvent& event) { _backend->pointer.push_back(event); }
+void UiTestHarness::PressBack() {
+    _backend->back = true;
+}
+void UiTestHarness::QueuePointer(const PointerEvent& event) {
+    _backend->pointer.push_back(event);
+}
 
 }  // namespace shoal

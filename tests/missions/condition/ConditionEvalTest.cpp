@@ -1,8 +1,8 @@
 #include "missions/condition/ConditionEval.h"
 
-#include <sstream>
-
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace shoal {
 namespace {

@@ -1,6 +1,6 @@
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "missions/condition/ParseBudget.h"
 #include "missions/condition/ParseException.h"

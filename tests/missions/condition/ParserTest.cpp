@@ -1,12 +1,12 @@
 #include "missions/condition/Parser.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "missions/condition/CombineAnd.h"
 #include "missions/condition/CombineOr.h"
@@ -245,8 +245,10 @@ TEST_F(ParserTest, OperatorsBuildTheirTrees) {
     ASSERT_NE(sum, nullptr);
     ASSERT_EQ(sum->inputs.size(), 3u);
     EXPECT_NE(std::dynamic_pointer_cast<OperationNegate>(sum->inputs[2]), nullptr);
-    EXPECT_EQ(std::dynamic_pointer_cast<OperationAdd>(parser.ParseNumber("1 + (2 + 3)").expressionTree)->inputs.size(), 3u);
-    EXPECT_EQ(std::dynamic_pointer_cast<OperationProduct>(parser.ParseNumber("a * b / c").expressionTree)->inputs.size(), 3u);
+    EXPECT_EQ(std::dynamic_pointer_cast<OperationAdd>(parser.ParseNumber("1 + (2 + 3)").expressionTree)->inputs.size(),
+              3u);
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<OperationProduct>(parser.ParseNumber("a * b / c").expressionTree)->inputs.size(), 3u);
     EXPECT_NE(std::dynamic_pointer_cast<OperationProduct>(parser.ParseNumber("/ 2").expressionTree), nullptr);
 }
 

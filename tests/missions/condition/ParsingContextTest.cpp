@@ -1,10 +1,10 @@
 #include "missions/condition/ParsingContext.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "missions/condition/ParseException.h"
 #include "missions/condition/Parser.h"
@@ -29,11 +29,9 @@ TEST(ParsingContextTest, ReadsTheFirstToken) {
         int index;
     };
     const TokenCase cases[] = {
-        {"$B12;", true, 'B', 12},
-        {"sin$C0; + $B1;", true, 'C', 0},
-        {"$B;", false, 0, -1},   // ';' below position 3
-        {"a$B0", false, 0, -1},  // no ';'
-        {"abc;", false, 0, -1},  // no '$'
+        {"$B12;", true, 'B', 12}, {"sin$C0; + $B1;", true, 'C', 0}, {"$B;", false, 0, -1},  // ';' below position 3
+        {"a$B0", false, 0, -1},                                                             // no ';'
+        {"abc;", false, 0, -1},                                                             // no '$'
         {"$B 7 ;", true, 'B', 7},
     };
     for (const TokenCase& c : cases) {

@@ -24,7 +24,7 @@ TEST(EntityManager, HandlesStayStableAndDeadHandlesNeverMatchAgain) {
     const Entity a = em.CreateEntity(Position{1});
     const Entity b = em.CreateEntity(Position{2});
     em.DestroyEntity(a);
-    em.DestroyEntity(a);  // twice: harmless
+    em.DestroyEntity(a);                            // twice: harmless
     const Entity c = em.CreateEntity(Position{3});  // reuses a's slot
     EXPECT_EQ(c.Index, a.Index);
     EXPECT_FALSE(em.Exists(a));

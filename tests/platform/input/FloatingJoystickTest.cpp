@@ -70,8 +70,8 @@ TEST_F(FloatingJoystickTest, OverlayDrawsRingAndKnobOnlyWhileDragging) {
     EXPECT_EQ((quads[0].min + quads[0].max) * 0.5f, float2(100, 100));
     EXPECT_EQ((quads[1].min + quads[1].max) * 0.5f, float2(130, 100));
     const ImageRGBA ring = JoystickOverlay::RingImage(64);
-    EXPECT_EQ(ring.pixels[(32 * 64 + 32) * 4 + 3], 0);    // hollow
-    EXPECT_GT(ring.pixels[(32 * 64 + 1) * 4 + 3], 200);   // rim
+    EXPECT_EQ(ring.pixels[(32 * 64 + 32) * 4 + 3], 0);   // hollow
+    EXPECT_GT(ring.pixels[(32 * 64 + 1) * 4 + 3], 200);  // rim
     EXPECT_EQ(JoystickOverlay::KnobImage(64).pixels[(32 * 64 + 32) * 4 + 3], 255);
 }
 

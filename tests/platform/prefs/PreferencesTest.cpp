@@ -1,13 +1,12 @@
 // The store's contract, run against every implementation.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <limits>
 #include <memory>
-
-#include <fmt/format.h>
-#include <gtest/gtest.h>
 
 #include "platform/prefs/InMemoryPreferences.h"
 #include "platform/prefs/SqlitePreferences.h"
@@ -17,8 +16,8 @@ namespace {
 
 std::filesystem::path FreshDirectory() {
     static std::atomic<int> counter{0};
-    const auto dir = std::filesystem::temp_directory_path() /
-                     fmt::format("shoal-prefs-contract-{}-{}", getpid(), counter++);
+    const auto dir =
+        std::filesystem::temp_directory_path() / fmt::format("shoal-prefs-contract-{}-{}", getpid(), counter++);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

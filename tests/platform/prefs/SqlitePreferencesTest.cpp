@@ -1,5 +1,7 @@
 #include "platform/prefs/SqlitePreferences.h"
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -11,9 +13,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
-#include <gtest/gtest.h>
 
 #include "platform/Log.h"
 
@@ -130,8 +129,7 @@ struct DamageCase {
     bool someReadable;  // rows before the damage can still be read
 };
 
-class SqlitePreferencesDamageTest : public SqlitePreferencesTest,
-                                    public ::testing::WithParamInterface<DamageCase> {
+class SqlitePreferencesDamageTest : public SqlitePreferencesTest, public ::testing::WithParamInterface<DamageCase> {
 public:
     void Garbage() { WriteBytes(file, "this is not a database, just some text\n" + std::string(5000, '\x7f')); }
     void Truncated() {
@@ -205,15 +203,15 @@ TEST_P(SqlitePreferencesDamageTest, IsMovedAsideWithOneLogLineAndAFreshStoreWork
     EXPECT_EQ(IntegrityCheck(file), "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SqlitePreferencesDamageTest,
-                         ::testing::Values(DamageCase{"Garbage", &SqlitePreferencesDamageTest::Garbage, false},
-                                           DamageCase{"Truncated", &SqlitePreferencesDamageTest::Truncated, false},
-                                           DamageCase{"HeaderOnly", &SqlitePreferencesDamageTest::HeaderOnly, false},
-                                           DamageCase{"DamagedPages", &SqlitePreferencesDamageTest::DamagedPages, false},
-                                           DamageCase{"DamagedIndex", &SqlitePreferencesDamageTest::DamagedIndex, true},
-                                           DamageCase{"SomeoneElsesTable",
-                                                      &SqlitePreferencesDamageTest::SomeoneElsesTable, false}),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqlitePreferencesDamageTest,
+    ::testing::Values(DamageCase{"Garbage", &SqlitePreferencesDamageTest::Garbage, false},
+                      DamageCase{"Truncated", &SqlitePreferencesDamageTest::Truncated, false},
+                      DamageCase{"HeaderOnly", &SqlitePreferencesDamageTest::HeaderOnly, false},
+                      DamageCase{"DamagedPages", &SqlitePreferencesDamageTest::DamagedPages, false},
+                      DamageCase{"DamagedIndex", &SqlitePreferencesDamageTest::DamagedIndex, true},
+                      DamageCase{"SomeoneElsesTable", &SqlitePreferencesDamageTest::SomeoneElsesTable, false}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SqlitePreferencesTest, AnEmptyFileIsAnEmptyStoreNotADamagedOne) {
     WriteBytes(file, "");

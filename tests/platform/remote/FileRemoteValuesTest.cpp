@@ -1,5 +1,7 @@
 #include "platform/remote/FileRemoteValues.h"
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,9 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fmt/format.h>
-#include <gtest/gtest.h>
 
 #include "platform/Log.h"
 
@@ -77,18 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FileRemoteValuesCaseTest,
     ::testing::Values(
         FileCase{"Missing", std::nullopt, {{"gld", ""}}, 0},
-        FileCase{"Flat",
-                 R"({"gld": "true", "gold_level": 3, "health": 0.25, "new_unlock": false, "try_skin": "25"})",
-                 {{"gld", "true"}, {"gold_level", "3"}, {"health", "0.25"}, {"new_unlock", "false"}, {"try_skin", "25"}},
-                 0},
-        FileCase{"EmptyObject", "{}", {{"gld", ""}}, 0},
-        FileCase{"NotJson", "gld=true", {{"gld", ""}}, 1},
-        FileCase{"EmptyFile", "", {{"gld", ""}}, 1},
-        FileCase{"CutOff", R"({"gld": "tr)", {{"gld", ""}}, 1},
-        FileCase{"Array", R"(["gld", "true"])", {{"gld", ""}}, 1},
-        FileCase{"Scalar", "12", {{"gld", ""}}, 1},
-        FileCase{"WrongTypedMembers", R"({"gld": [true], "gold_level": {"v": 3}, "end_text": null, "try_skin": "5"})",
-                 {{"gld", ""}, {"gold_level", ""}, {"end_text", ""}, {"try_skin", "5"}}, 1}),
+        FileCase{
+            "Flat",
+            R"({"gld": "true", "gold_level": 3, "health": 0.25, "new_unlock": false, "try_skin": "25"})",
+            {{"gld", "true"}, {"gold_level", "3"}, {"health", "0.25"}, {"new_unlock", "false"}, {"try_skin", "25"}},
+            0},
+        FileCase{"EmptyObject", "{}", {{"gld", ""}}, 0}, FileCase{"NotJson", "gld=true", {{"gld", ""}}, 1},
+        FileCase{"EmptyFile", "", {{"gld", ""}}, 1}, FileCase{"CutOff", R"({"gld": "tr)", {{"gld", ""}}, 1},
+        FileCase{"Array", R"(["gld", "true"])", {{"gld", ""}}, 1}, FileCase{"Scalar", "12", {{"gld", ""}}, 1},
+        FileCase{"WrongTypedMembers",
+                 R"({"gld": [true], "gold_level": {"v": 3}, "end_text": null, "try_skin": "5"})",
+                 {{"gld", ""}, {"gold_level", ""}, {"end_text", ""}, {"try_skin", "5"}},
+                 1}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FileRemoteValuesTest, ValuesArriveOnlyThroughPollOnTheGameThread) {

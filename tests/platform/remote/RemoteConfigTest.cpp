@@ -1,10 +1,10 @@
 #include "platform/remote/RemoteConfig.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace shoal {
 namespace {

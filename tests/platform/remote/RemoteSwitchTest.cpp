@@ -1,9 +1,9 @@
 #include "platform/remote/RemoteSwitch.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace shoal {
 namespace {
@@ -15,10 +15,12 @@ struct BoolCase {
 
 TEST(RemoteSwitchTest, BoolAcceptsTrueFalseInAnyCaseAndOneZero) {
     const BoolCase cases[] = {
-        {"true", true},      {"TRUE", true},        {"True", true},   {"tRuE", true},       {"1", true},
-        {"false", false},    {"FALSE", false},      {"0", false},     {"", std::nullopt},   {"yes", std::nullopt},
-        {"2", std::nullopt}, {" true", std::nullopt}, {"true ", std::nullopt}, {"01", std::nullopt},
-        {"truex", std::nullopt}, {"-1", std::nullopt},
+        {"true", true},          {"TRUE", true},       {"True", true},
+        {"tRuE", true},          {"1", true},          {"false", false},
+        {"FALSE", false},        {"0", false},         {"", std::nullopt},
+        {"yes", std::nullopt},   {"2", std::nullopt},  {" true", std::nullopt},
+        {"true ", std::nullopt}, {"01", std::nullopt}, {"truex", std::nullopt},
+        {"-1", std::nullopt},
     };
     for (const BoolCase& c : cases) EXPECT_EQ(RemoteSwitch::ParseBool(c.text), c.expected) << '"' << c.text << '"';
 }

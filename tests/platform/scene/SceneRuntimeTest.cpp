@@ -44,8 +44,8 @@ TEST_F(SceneRuntimeTest, LifecycleRunsInOrderAndUpdatesFollowCreationOrder) {
 
     g_calls.clear();
     test::StepFrames(backend, 1);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate",
-                                                 "b:LateUpdate"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
 }
 
 TEST_F(SceneRuntimeTest, InactiveObjectAwakesOnFirstActivationAndStopsUpdating) {

@@ -2,14 +2,14 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
 #include <set>
 
 #include "platform/Input.h"
@@ -64,7 +64,8 @@ struct Pixels {
         int n = 0;
         for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
             bool near = true;
-            for (int c = 0; c < 3; ++c) near = near && std::abs(rgba[i + c] - static_cast<int>(color[c] * 255 + 0.5f)) <= tolerance;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(rgba[i + c] - static_cast<int>(color[c] * 255 + 0.5f)) <= tolerance;
             n += near ? 1 : 0;
         }
         return n;
@@ -136,7 +137,9 @@ TEST_F(SdlBackendTest, ScreenshotShowsFishInTheirColours) {
     EXPECT_GT(shot.DistinctColors(), 50u) << "not blank, not flat";
     // The school sits in the middle: the corners are open water.
     EXPECT_EQ(shot.CountNear(kSea, 2) > 0, true);
-    const auto at = [&](int x, int y) { return &shot.rgba[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4]; };
+    const auto at = [&](int x, int y) {
+        return &shot.rgba[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4];
+    };
     EXPECT_NEAR(at(2, 2)[2], 0xF2, 2);
     std::filesystem::remove_all(dir);
 }

@@ -59,13 +59,16 @@ protected:
     }
 
     const uint8_t* At(int x, int y) const {
-        return &pixels.pixels[(static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x)) * 4];
+        return &pixels
+                    .pixels[(static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x)) * 4];
     }
     // Pixels in a screen rectangle that pass a test.
     int Count(const UiRect& r, const std::function<bool(const uint8_t*)>& test) const {
         int n = 0;
-        for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(pixels.height, static_cast<int>(r.max.y)); ++y) {
-            for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(pixels.width, static_cast<int>(r.max.x)); ++x) {
+        for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(pixels.height, static_cast<int>(r.max.y));
+             ++y) {
+            for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(pixels.width, static_cast<int>(r.max.x));
+                 ++x) {
                 n += test(At(x, y)) ? 1 : 0;
             }
         }
@@ -83,10 +86,11 @@ TEST_F(UiScreenshotTest, SplashShowsTheFilledBarItsPercentAndHidesNotSupports) {
     Canvas& canvas = UiBuilder::CreateCanvas("SplashCanvas", nullptr, {1280, 720});
     UiBuilder::CreateImage("Bg", canvas.gameObject(), UiAnchors::Stretch(), {}, Color(0.27f, 0.69f, 0.95f, 1));
     UiBuilder::CreateImage("ProgressBg", canvas.gameObject(), UiAnchors::Center({600, 48}, {0, -200}), "progress_bg");
-    Image& bar = UiBuilder::CreateFilledImage("ProgressBar", canvas.gameObject(), UiAnchors::Center({600, 48}, {0, -200}),
-                                              "progress_fill", Image::FillMethod::Horizontal, 0.5f, Color(1, 0.63f, 0, 1));
-    Text& percent = UiBuilder::CreateText("ProgressTxet", canvas.gameObject(), UiAnchors::Center({300, 80}, {0, -120}),
-                                          "50%", 56);
+    Image& bar =
+        UiBuilder::CreateFilledImage("ProgressBar", canvas.gameObject(), UiAnchors::Center({600, 48}, {0, -200}),
+                                     "progress_fill", Image::FillMethod::Horizontal, 0.5f, Color(1, 0.63f, 0, 1));
+    Text& percent =
+        UiBuilder::CreateText("ProgressTxet", canvas.gameObject(), UiAnchors::Center({300, 80}, {0, -120}), "50%", 56);
     Panel& notSupports = UiBuilder::CreatePanel("NotSupports", canvas.gameObject(), UiAnchors::Stretch());
     UiBuilder::CreateImage("Bg", notSupports.gameObject(), UiAnchors::Stretch(), {}, Color(0, 0, 0, 1));
     notSupports.gameObject().SetActive(false);
@@ -106,7 +110,8 @@ TEST_F(UiScreenshotTest, SplashShowsTheFilledBarItsPercentAndHidesNotSupports) {
     // Shown: the panel covers everything.
     notSupports.gameObject().SetActive(true);
     Shoot("ui_splash_not_supported.png");
-    EXPECT_GT(Count({{0, 0}, {1280, 720}}, [](const uint8_t* p) { return Near(p, 0, 0, 0, 8); }), 1280 * 720 * 99 / 100);
+    EXPECT_GT(Count({{0, 0}, {1280, 720}}, [](const uint8_t* p) { return Near(p, 0, 0, 0, 8); }),
+              1280 * 720 * 99 / 100);
 }
 
 TEST_F(UiScreenshotTest, PanelWithEveryRichTextTag) {

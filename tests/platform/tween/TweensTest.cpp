@@ -53,7 +53,10 @@ TEST_F(TweensTest, DelayHoldsTheStartAndOnStartUntilItHasPassed) {
     Tweens::Float([&] { return start; }, [&](float v) { value = v; }, 7, 0.5f)
         .SetDelay(0.5f)
         .SetEase(Ease::Linear)
-        .OnStart([&] { ++started; startedAt = value; });
+        .OnStart([&] {
+            ++started;
+            startedAt = value;
+        });
     Frames(29);
     EXPECT_EQ(started, 0);
     EXPECT_EQ(value, -1);
@@ -107,7 +110,10 @@ TEST_F(TweensTest, SequenceAppendJoinIntervalInsertAndCallbacksKeepTheirTimes) {
     const auto mark = [&](const char* what) { return [&events, what] { events.emplace_back(what); }; };
     float a = 0, b = 0, c = 0;
     Sequence s = Tweens::NewSequence();
-    s.Append(Tweens::Float(0, 1, 1, [&](float v) { a = v; }).SetEase(Ease::Linear).OnStart(mark("a start")).OnComplete(mark("a end")))
+    s.Append(Tweens::Float(0, 1, 1, [&](float v) { a = v; })
+                 .SetEase(Ease::Linear)
+                 .OnStart(mark("a start"))
+                 .OnComplete(mark("a end")))
         .Join(Tweens::Float(0, 1, 0.5f, [&](float v) { b = v; }).SetEase(Ease::Linear).OnComplete(mark("b end")))
         .AppendInterval(0.5f)
         .Append(Tweens::Float(0, 1, 1, [&](float v) { c = v; }).SetEase(Ease::Linear).OnStart(mark("c start")))
@@ -127,7 +133,8 @@ TEST_F(TweensTest, SequenceAppendJoinIntervalInsertAndCallbacksKeepTheirTimes) {
     EXPECT_EQ(events.back(), "c start");
     Frames(60);
     EXPECT_FLOAT_EQ(c, 1);
-    EXPECT_EQ(events, (std::vector<std::string>{"a start", "at 0.25", "b end", "a end", "c start", "last", "sequence end"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a start", "at 0.25", "b end", "a end", "c start", "last", "sequence end"}));
     EXPECT_FALSE(s.IsActive());
 }
 
@@ -266,7 +273,8 @@ TEST_F(TweensTest, PoolStopsGrowingOnceWarm) {
     const auto wave = [&] {
         for (int i = 0; i < 20; ++i) Tweens::Float(0, 1, 0.2f, [](float) {});
         Sequence s = Tweens::NewSequence();
-        s.Append(Tweens::LocalMove(object.transform(), {1, 0, 0}, 0.1f)).Join(Tweens::Scale(object.transform(), 2, 0.1f));
+        s.Append(Tweens::LocalMove(object.transform(), {1, 0, 0}, 0.1f))
+            .Join(Tweens::Scale(object.transform(), 2, 0.1f));
         Frames(15);
     };
     wave();
@@ -284,8 +292,8 @@ TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOne) {
     EXPECT_FLOAT_EQ(Evaluate(Ease::OutQuad, 0.5f), 0.75f);
     EXPECT_FLOAT_EQ(Evaluate(Ease::InQuad, 0.5f), 0.25f);
     EXPECT_FLOAT_EQ(Evaluate(Ease::InOutCubic, 0.5f), 0.5f);
-    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0);     // winds up backwards
-    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1);    // overshoots
+    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0);   // winds up backwards
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1);  // overshoots
 }
 
 }  // namespace

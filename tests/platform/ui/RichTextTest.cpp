@@ -15,7 +15,9 @@ std::vector<TextRun> Parse(std::string_view text) {
     return runs;
 }
 
-std::string Utf8(const TextRun& run) { return RichText::EncodeUtf8(run.text); }
+std::string Utf8(const TextRun& run) {
+    return RichText::EncodeUtf8(run.text);
+}
 
 TEST(RichTextTest, EachTagStylesItsStretch) {
     const auto runs = Parse("a<color=#F9D041>Score: 5</color><size=8>\nsmall</size><b>B</b><s>x</s>");

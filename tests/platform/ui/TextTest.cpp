@@ -1,9 +1,10 @@
+#include "platform/ui/Text.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiFixture.h"

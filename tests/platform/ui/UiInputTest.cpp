@@ -52,7 +52,7 @@ TEST_F(UiInputTest, HitTestingFollowsTheRectangleAndTheTopmostElement) {
     const UiRect r = harness->ScreenRect("Canvas/Menu/StartButton");
     harness->Tap({r.max.x + 2, r.center().y});  // just outside
     EXPECT_EQ(starts, 0);
-    harness->Tap({r.max.x - 2, r.min.y + 2});   // just inside
+    harness->Tap({r.max.x - 2, r.min.y + 2});  // just inside
     EXPECT_EQ(starts, 1);
     // A panel on top takes the press, unless it lets presses through.
     Panel& cover = UiBuilder::CreatePanel("Cover", canvas->gameObject(), UiAnchors::Stretch());
@@ -137,8 +137,10 @@ TEST_F(UiInputTest, PointerBlockerCoversInteractableElementsOnly) {
 
 TEST_F(UiInputTest, TogglesInAGroupKeepExactlyOneOn) {
     auto& group = canvas->gameObject().AddComponent<ToggleGroup>();
-    Toggle& a = UiBuilder::CreateToggle("Sound", canvas->gameObject(), UiAnchors::At({0, 1}, {60, 60}, {50, -50}), true, &group);
-    Toggle& b = UiBuilder::CreateToggle("Music", canvas->gameObject(), UiAnchors::At({0, 1}, {60, 60}, {150, -50}), false, &group);
+    Toggle& a = UiBuilder::CreateToggle("Sound", canvas->gameObject(), UiAnchors::At({0, 1}, {60, 60}, {50, -50}), true,
+                                        &group);
+    Toggle& b = UiBuilder::CreateToggle("Music", canvas->gameObject(), UiAnchors::At({0, 1}, {60, 60}, {150, -50}),
+                                        false, &group);
     std::vector<bool> changes;
     b.onValueChanged.Subscribe([&](bool on) { changes.push_back(on); });
     harness->Step();
@@ -150,7 +152,8 @@ TEST_F(UiInputTest, TogglesInAGroupKeepExactlyOneOn) {
     harness->Press("Canvas/Music");  // the one on stays on
     EXPECT_TRUE(b.isOn());
     EXPECT_EQ(changes, (std::vector<bool>{true}));
-    Toggle& solo = UiBuilder::CreateToggle("Vibrate", canvas->gameObject(), UiAnchors::At({0, 1}, {60, 60}, {250, -50}));
+    Toggle& solo =
+        UiBuilder::CreateToggle("Vibrate", canvas->gameObject(), UiAnchors::At({0, 1}, {60, 60}, {250, -50}));
     harness->Press("Canvas/Vibrate");
     EXPECT_TRUE(solo.isOn());
     harness->Press("Canvas/Vibrate");
@@ -162,8 +165,11 @@ TEST_F(UiInputTest, ScrollViewSnapsToTheNextPageAfterADragAndBackAfterANudge) {
     ScrollView& scroll = UiBuilder::CreateScrollView("ScrollSnap", canvas->gameObject(), UiAnchors::Center({600, 400}));
     int pageButtonClicks = 0;
     for (int i = 0; i < 3; ++i) {
-        RectTransform& page = UiBuilder::CreateElement("Page" + std::to_string(i), scroll.content->gameObject(), UiAnchors::Stretch());
-        UiBuilder::CreateButton("Buy", page.gameObject(), UiAnchors::Center({200, 100})).SetOnClick([&] { ++pageButtonClicks; });
+        RectTransform& page =
+            UiBuilder::CreateElement("Page" + std::to_string(i), scroll.content->gameObject(), UiAnchors::Stretch());
+        UiBuilder::CreateButton("Buy", page.gameObject(), UiAnchors::Center({200, 100})).SetOnClick([&] {
+            ++pageButtonClicks;
+        });
     }
     std::vector<int> pages;
     scroll.onPageChanged.Subscribe([&](int p) { pages.push_back(p); });

@@ -6,8 +6,8 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
-#include "platform/ui/UiTweens.h"
 #include "platform/ui/UiFixture.h"
+#include "platform/ui/UiTweens.h"
 
 namespace shoal {
 namespace {
@@ -107,8 +107,8 @@ TEST_F(UiLayoutTest, PanelFadeTweenRunsToItsEndAndTheHarnessWaitsForIt) {
 
 TEST_F(UiLayoutTest, FillAmountShowsThatPartOfTheImage) {
     Canvas& canvas = PixelCanvas();
-    Image& bar = UiBuilder::CreateFilledImage("ProgressBar", canvas.gameObject(), UiAnchors::Center({400, 40}),
-                                              "white", Image::FillMethod::Horizontal, 0.25f);
+    Image& bar = UiBuilder::CreateFilledImage("ProgressBar", canvas.gameObject(), UiAnchors::Center({400, 40}), "white",
+                                              Image::FillMethod::Horizontal, 0.25f);
     harness->Step();
     ASSERT_EQ(harness->renderer().Quads().size(), 1u);
     const ScreenQuad q = harness->renderer().Quads()[0];
