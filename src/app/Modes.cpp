@@ -64,9 +64,11 @@ int RunGame(const LaunchOptions& options) {
             GameApp app(options);
             // The last frame of the run is captured.
             if (!options.screenshot.empty() && options.frames > 0) {
-                Engine::Hooks().triggers = [&window, &options] {
-                    if (Time::FrameCount() == options.frames) window.RequestScreenshot(options.screenshot);
-                };
+                Engine::Phases().Add(FramePhase::Triggers, "screenshot", StepOrder::Normal,
+                                     [&window, &options](const FrameStep&) {
+                                         if (Time::FrameCount() == options.frames)
+                                             window.RequestScreenshot(options.screenshot);
+                                     });
             }
             return app.Run(window);
         }
@@ -131,13 +133,13 @@ int RunStartupBench(const LaunchOptions& options) {
         GameApp app(game);
         HeadlessBackend headless;
         // The first frame that runs with the game scene loaded ends the measurement.
-        Engine::Hooks().triggers = [&] {
+        Engine::Phases().Add(FramePhase::Triggers, "startup-bench", StepOrder::Normal, [&](const FrameStep&) {
             if (firstGameFrame < 0 && SceneManager::ActiveScene() == SplashUI::kGameScene) {
                 firstGameFrame = StartupClock::SecondsSinceProcessStart();
                 firstGameFrameIndex = Time::FrameCount();
                 Engine::Quit();
             }
-        };
+        });
         app.Run(headless);
     }
     rusage usage{};

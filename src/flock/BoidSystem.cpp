@@ -7,11 +7,17 @@
 
 #include "flock/BoidSteering.h"
 #include "flock/ECSController.h"
+#include "platform/Services.h"
 #include "platform/ecs/TransformComponents.h"
 #include "platform/jobs/JobSystem.h"
 #include "platform/jobs/ParallelQueue.h"
 
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Services::Register("BoidSystem", &BoidSystem::ResetStatics, ServiceTier::Game);
+}  // namespace
+
 namespace {
 
 using ecs::LocalToWorld;

@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
+#include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferences.h"
@@ -94,12 +95,8 @@ int GameApp::Run(IBackend& backend) {
     limits.everyFrameDrawn = !_options.screenshot.empty();
     const int code = Engine::Run(backend, limits);
     MakeSummary(Time::FrameCount());
-    // The scene goes before the services it uses, and before static registries end at exit.
-    Engine::Reset();
-    Scheduler::Reset();
-    Tweens::Reset();
-    World::Reset();
-    UiSystem::Reset();
+    // The scene goes before the services it uses, and everything before static storage ends at exit.
+    Services::ResetAll();
     return code;
 }
 
@@ -135,7 +132,7 @@ void GameApp::MakeSummary(int64_t frames) {
         persistent["OpenSysTime"] = PlayerPrefs::GetString(PrefKeys::OpenSysTime);
     }
     summary["persistent"] = persistent;
-    if (SeaPreview* sea = SeaPreview::Current()) summary["fish_eaten_in_the_sea"] = sea->eaten();
+    if (SeaPreview* sea = World::FindObjectOfType<SeaPreview>(true)) summary["fish_eaten_in_the_sea"] = sea->eaten();
     _summary = summary.dump();
 
     if (_options.summaryFile.empty()) return;

@@ -2,11 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "flow/GameHooks.h"
+#include "game/GameHooks.h"
 #include "missions/GameMissions.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/scene/Scheduler.h"
 #include "progression/GameColors.h"
@@ -16,6 +17,21 @@
 #include "services/GameEvents.h"
 
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Services::Register("GameBase", &GameBase::ResetForTests, ServiceTier::Game);
+// The driver as the parts below it reach it.
+class BaseDriver final : public IGameDriver {
+public:
+    void DoEatFish(int type) override { GameBase::DoEatFish(type); }
+    void DoVibrate() override { GameBase::DoVibrate(); }
+    void DoVibrateSoft() override { GameBase::DoVibrateSoft(); }
+    void DoSoundTap() override { GameBase::DoSoundTap(); }
+};
+
+BaseDriver kDriver;
+
+}  // namespace
 
 const char* DriverStateName(DriverState state) {
     switch (state) {
@@ -33,6 +49,7 @@ void GameBase::Enter(DriverState state) {
 }
 
 void GameBase::Init() {
+    InstallDriver(&kDriver);
     Time::SetTargetFrameRate(60);
     Log::Message(fmt::format("[game] init:{}/{} id: {}", SHOAL_VERSION, kEngineVersion, kAppIdentifier));
 }
@@ -161,9 +178,7 @@ void GameBase::DoSoundTap() {
 }
 
 void GameBase::ResetForTests() {
-    Pause = true;
-    OnFishEated.Clear();
-    OnLevelEnd.Clear();
+    GameCore::Reset();
     isVibrate = false;
     _initialised = false;
     _state = DriverState::Splash;

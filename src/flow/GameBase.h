@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Event.h"
+#include "game/GameCore.h"
 
 namespace shoal {
 
@@ -11,14 +11,11 @@ namespace shoal {
 enum class DriverState { Splash, Menu, Playing, LevelEnded };
 const char* DriverStateName(DriverState state);
 
-// The game's static driver: the pause flag, the two global events, the game-wide initialisation,
-// and the moves between menu, play and end of level. The screen controller decides when each
-// runs; the player shark reports eaten fish.
-class GameBase {
+// The game's static driver: the game-wide initialisation and the moves between menu, play and end
+// of level. The pause flag and the two global events are GameCore's, shared with the parts below. The screen controller
+// decides when each runs; the player shark reports eaten fish.
+class GameBase : public GameCore {
 public:
-    static inline bool Pause = true;
-    static inline Event<> OnFishEated;
-    static inline Event<> OnLevelEnd;
     static inline bool isVibrate = false;
 
     static constexpr const char* kAppIdentifier = "io.shoal.game";

@@ -1,10 +1,10 @@
 #include "flow/GameFrame.h"
 
-#include "flow/SeaPreview.h"
 #include "platform/Engine.h"
 #include "platform/Renderer.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiSystem.h"
+#include "render/Camera.h"
 
 namespace shoal {
 namespace {
@@ -12,28 +12,17 @@ const Color kSplashClear{0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1.0f};
 }  // namespace
 
 void InstallGameFrame() {
-    FrameHooks& hooks = Engine::Hooks();
-    hooks.simulation = [](float dt) { SimulateScene(dt); };
-    hooks.tweens = [](float dt, float unscaledDt) { UpdateUiMotion(dt, unscaledDt); };
-    hooks.draw = [](IRenderer& renderer) { DrawScene(renderer); };
-}
-
-void UpdateUiMotion(float dt, float unscaledDt) {
-    Tweens::Update(dt, unscaledDt);
-}
-
-void SimulateScene(float dt) {
-    if (SeaPreview* sea = SeaPreview::Current()) sea->Simulate(dt);
-}
-
-void DrawScene(IRenderer& renderer) {
-    if (SeaPreview* sea = SeaPreview::Current()) {
-        sea->Draw(renderer);  // its camera begins the frame
-    } else {
-        renderer.BeginFrame(kSplashClear);
-    }
-    DrawUi(renderer);
-    renderer.EndFrame();
+    FramePhases& phases = Engine::Phases();
+    phases.Add(FramePhase::Tweens, "tweens", StepOrder::Normal,
+               [](const FrameStep& step) { Tweens::Update(step.dt, step.unscaledDt); });
+    phases.Add(FramePhase::Draw, "begin", StepOrder::First, [](const FrameStep& step) {
+        if (Camera* camera = Camera::main()) {
+            camera->Apply(*step.renderer);
+        } else {
+            step.renderer->BeginFrame(kSplashClear);
+        }
+    });
+    phases.Add(FramePhase::Draw, "ui", StepOrder::Last, [](const FrameStep& step) { DrawUi(*step.renderer); });
 }
 
 }  // namespace shoal

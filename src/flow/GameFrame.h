@@ -1,17 +1,10 @@
 #pragma once
 
-#include "platform/Math.h"
-
 namespace shoal {
 
-class IRenderer;
-
-// The game's parts of the frame: what the tween phase runs and what the draw phase draws.
-// Installs the three below as the frame's simulation, tween and draw phases.
+// The game's own steps of the frame, added once at start-up: tweens, the frame's start (the main
+// camera's view, or the backdrop when no camera is up, as on the splash) and the UI over
+// everything. Systems add their own steps (the sea's simulation and drawing, for one) themselves.
 void InstallGameFrame();
-void UpdateUiMotion(float dt, float unscaledDt);
-void SimulateScene(float dt);
-// The whole draw phase: world (camera, fish, sprites), then the UI.
-void DrawScene(IRenderer& renderer);
 
 }  // namespace shoal

@@ -1,8 +1,8 @@
 #include "flow/GameScene.h"
 
 #include "flow/GameBase.h"
-#include "flow/GameHooks.h"
 #include "flow/SeaPreview.h"
+#include "game/GameHooks.h"
 #include "platform/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"

@@ -13,6 +13,7 @@
 #include "flock/EntityMirror.h"
 #include "flock/FlockWorld.h"
 #include "flow/GameBase.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -28,8 +29,6 @@
 
 namespace shoal {
 namespace {
-
-SeaPreview* g_current = nullptr;
 
 constexpr float kSharkSpeed = 55.0f;
 constexpr float kSharkTurn = 3.0f;  // radians per second
@@ -91,14 +90,10 @@ void RecolorFish(ecs::EntityManager& entities) {
 
 }  // namespace
 
-SeaPreview* SeaPreview::Current() {
-    return g_current;
-}
-
 SeaPreview::SeaPreview(int fish, uint32_t seed) : _fish(fish), _seed(seed) {}
 
 SeaPreview::~SeaPreview() {
-    if (g_current == this) g_current = nullptr;
+    RemoveFrameSteps();
     BoidSystem::KilledBoidTypeAt.Unsubscribe(_eatenToken);
 }
 
@@ -110,7 +105,10 @@ float SeaPreview::Uniform() {
 }
 
 void SeaPreview::Awake() {
-    g_current = this;
+    FramePhases& phases = Engine::Phases();
+    phases.Add(FramePhase::Simulation, kStepName, StepOrder::Normal,
+               [this](const FrameStep& step) { Simulate(step.dt); });
+    phases.Add(FramePhase::Draw, kStepName, StepOrder::Normal, [this](const FrameStep& step) { Draw(*step.renderer); });
     _seed = _seed * 2654435761u | 1u;
     _world = std::make_unique<FlockWorld>();
     _group = std::make_unique<SpriteSheetRendererGroup>();
@@ -160,13 +158,20 @@ void SeaPreview::Awake() {
 }
 
 void SeaPreview::OnDestroy() {
-    if (g_current == this) g_current = nullptr;
+    RemoveFrameSteps();
     GameColors::hooks() = {};
     GameHooks hooks = GameHooks::Current();
     if (hooks.playerShark == this) {
         hooks.playerShark = nullptr;
         GameHooks::Install(hooks);
     }
+}
+
+void SeaPreview::RemoveFrameSteps() {
+    // A world torn down without lifecycle calls may outlive the engine's phases: look, don't make.
+    if (!Engine::HasPhases()) return;
+    Engine::Phases().Remove(FramePhase::Simulation, kStepName);
+    Engine::Phases().Remove(FramePhase::Draw, kStepName);
 }
 
 void SeaPreview::InstallThemeHooks() {
@@ -279,7 +284,6 @@ void SeaPreview::Simulate(float dt) {
 }
 
 void SeaPreview::Draw(IRenderer& renderer) {
-    _camera->Apply(renderer);
     _group->Draw(renderer);
     SpriteRenderer::DrawAll(renderer, Atlas::Instance().GetMaterial(0), _camera->VisibleRect(_camera->aspect()));
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "flow/GameHooks.h"
+#include "game/GameHooks.h"
 #include "platform/Event.h"
 #include "platform/scene/Component.h"
 
@@ -23,10 +23,9 @@ public:
     explicit SeaPreview(int fish = 2000, uint32_t seed = 1);
     ~SeaPreview() override;
 
-    // The preview of the current scene, if any (the frame's simulation and draw phases use it).
-    static SeaPreview* Current();
-
-    // Frame phases: the flock's simulation step, and drawing the water, fish and sprites.
+    // Its frame steps, added while it is awake: the flock's simulation step, and drawing the
+    // fish and sprites under the camera's view.
+    static constexpr const char* kStepName = "sea";
     void Simulate(float dt);
     void Draw(IRenderer& renderer);
 
@@ -53,6 +52,7 @@ private:
     void SpawnSchool(int count, float2 centre);
     void Steer(float dt);
     void InstallThemeHooks();
+    void RemoveFrameSteps();
     float Uniform();
 
     int _fish;

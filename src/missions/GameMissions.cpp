@@ -1,6 +1,12 @@
 #include "missions/GameMissions.h"
 
+#include "platform/Services.h"
+
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Services::Register("GameMissions", &GameMissions::ResetForTests, ServiceTier::Game);
+}  // namespace
 
 void GameMissions::Init() {
     _initialised = true;

@@ -6,6 +6,7 @@
 #include "platform/Backend.h"
 #include "platform/Input.h"
 #include "platform/Renderer.h"
+#include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Scheduler.h"
@@ -14,28 +15,39 @@
 namespace shoal {
 namespace {
 
-FrameHooks g_hooks;
-bool g_quit = false;
+struct EngineState {
+    FramePhases phases;
+    bool quit = false;
+};
+
+EngineState& State() {
+    return Locator<EngineState, ServiceTier::Scene>::value();
+}
 
 constexpr int kMaxStepsPerDraw = 4;
 
 }  // namespace
 
-FrameHooks& Engine::Hooks() {
-    return g_hooks;
+FramePhases& Engine::Phases() {
+    return State().phases;
+}
+bool Engine::HasPhases() {
+    return Locator<EngineState, ServiceTier::Scene>::has_value();
 }
 
 // The frame. Game logic always steps at 60 Hz: the per-frame rules (boost decay, growth,
 // the 100-frame progress bar) assume it.
 void Engine::Step(IBackend& backend, bool draw) {
     // 1. Input and window events; time advances by the fixed step.
+    EngineState& state = State();
+    FramePhases& phases = state.phases;
     Input::BeginFrame();
-    if (!backend.PumpEvents()) g_quit = true;
+    if (!backend.PumpEvents()) state.quit = true;
     Time::BeginFrame(Time::kFixedStep);
-    const float dt = Time::DeltaTime();
+    FrameStep step{Time::DeltaTime(), Time::kFixedStep, nullptr};
 
     // 2. Trigger contacts (enter, stay, exit).
-    if (g_hooks.triggers) g_hooks.triggers();
+    phases.Run(FramePhase::Triggers, step);
 
     // 3. Components: first activation of new ones, then every-frame calls, in creation order.
     World& world = World::Current();
@@ -43,19 +55,21 @@ void Engine::Step(IBackend& backend, bool draw) {
     world.RunUpdates();
 
     // 4. Simulation step: entity systems, their events, then the deferred entity commands.
-    if (g_hooks.simulation) g_hooks.simulation(dt);
+    phases.Run(FramePhase::Simulation, step);
 
     // 5. Scene loads, delayed calls and routines, then tweens.
     SceneManager::Update();
-    Scheduler::Update(dt, Time::kFixedStep);
-    if (g_hooks.tweens) g_hooks.tweens(dt, Time::kFixedStep);
+    Scheduler::Update(step.dt, Time::kFixedStep);
+    phases.Run(FramePhase::Tweens, step);
 
     // 6. After-frame calls.
     world.RunLateUpdates();
 
-    // 7. Draw (the headless backend records instead).
-    if (draw && g_hooks.draw) {
-        g_hooks.draw(backend.Renderer());
+    // 7. Draw (the headless backend records instead): the first step begins the frame.
+    if (draw && !phases.Empty(FramePhase::Draw)) {
+        step.renderer = &backend.Renderer();
+        phases.Run(FramePhase::Draw, step);
+        step.renderer->EndFrame();
         backend.Present();
     }
 
@@ -64,7 +78,7 @@ void Engine::Step(IBackend& backend, bool draw) {
 }
 
 int Engine::Run(IBackend& backend, const RunLimits& limits) {
-    const auto done = [&] { return g_quit || (limits.maxFrames >= 0 && Time::FrameCount() >= limits.maxFrames); };
+    const auto done = [&] { return State().quit || (limits.maxFrames >= 0 && Time::FrameCount() >= limits.maxFrames); };
     if (!backend.RealTime() || limits.everyFrameDrawn) {
         while (!done()) Step(backend, true);
         return 0;
@@ -95,15 +109,14 @@ int Engine::Run(IBackend& backend, const RunLimits& limits) {
 }
 
 void Engine::Quit() {
-    g_quit = true;
+    State().quit = true;
 }
 bool Engine::QuitRequested() {
-    return g_quit;
+    return State().quit;
 }
 
 void Engine::Reset() {
-    g_hooks = FrameHooks{};
-    g_quit = false;
+    Locator<EngineState, ServiceTier::Scene>::reset();
 }
 
 }  // namespace shoal

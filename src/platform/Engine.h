@@ -1,21 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "platform/FramePhases.h"
 
 namespace shoal {
 
 class IBackend;
 class IRenderer;
-
-// What the game plugs into the frame. Each hook is one phase; the frame function alone decides
-// when they run (see Engine::Step).
-struct FrameHooks {
-    std::function<void()> triggers;                          // 2: trigger contacts
-    std::function<void(float dt)> simulation;                // 4: entity systems, then command playback
-    std::function<void(float dt, float unscaledDt)> tweens;  // 5: after delayed calls
-    std::function<void(IRenderer&)> draw;                    // 7: BeginFrame .. EndFrame
-};
 
 struct RunLimits {
     int64_t maxFrames = -1;        // < 0: until the backend asks to quit or Engine::Quit
@@ -24,7 +16,9 @@ struct RunLimits {
 
 class Engine {
 public:
-    static FrameHooks& Hooks();
+    // The phases systems fill with their steps (see FramePhase).
+    static FramePhases& Phases();
+    static bool HasPhases();  // false after a reset, until the next use
 
     // One fixed 1/60 s game step; draws and presents when `draw` is true.
     static void Step(IBackend& backend, bool draw);
@@ -35,7 +29,7 @@ public:
 
     static void Quit();
     static bool QuitRequested();
-    static void Reset();  // hooks cleared, quit flag cleared (tests)
+    static void Reset();  // phases emptied, quit flag cleared (tests)
 };
 
 }  // namespace shoal

@@ -4,7 +4,13 @@
 #include <array>
 #include <vector>
 
+#include "platform/Services.h"
+
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered = Services::Register("Input", &Input::Reset, ServiceTier::Scene);
+}  // namespace
+
 namespace {
 
 struct InputState {

@@ -2,21 +2,29 @@
 
 #include <ctime>
 
+#include "platform/Services.h"
+
 namespace shoal {
 namespace {
 
-SystemClock g_systemClock;
+// The real clock, unless a test or tool installs another.
+IClock& InstalledClock() {
+    static SystemClock systemClock;
+    using Slot = Locator<IClock, ServiceTier::Platform>;
+    return Slot::has_value() ? Slot::value() : systemClock;
+}
 
 struct TimeState {
-    IClock* clock = &g_systemClock;
-    double startMonotonic = g_systemClock.MonotonicSeconds();
+    double startMonotonic = InstalledClock().MonotonicSeconds();
     float delta = 0;
     double sinceStart = 0;
     int64_t frames = 0;
     int targetFrameRate = 60;
 };
 
-TimeState g_time;
+TimeState& T() {
+    return Locator<TimeState, ServiceTier::Scene>::value();
+}
 
 }  // namespace
 
@@ -37,22 +45,22 @@ int64_t SystemClock::LocalOffsetSeconds() {
 }
 
 float Time::DeltaTime() {
-    return g_time.delta;
+    return T().delta;
 }
 double Time::TimeSinceStart() {
-    return g_time.sinceStart;
+    return T().sinceStart;
 }
 double Time::RealtimeSinceStartup() {
-    return g_time.clock->MonotonicSeconds() - g_time.startMonotonic;
+    return InstalledClock().MonotonicSeconds() - T().startMonotonic;
 }
 int64_t Time::FrameCount() {
-    return g_time.frames;
+    return T().frames;
 }
 std::chrono::system_clock::time_point Time::UtcNow() {
-    return g_time.clock->UtcNow();
+    return InstalledClock().UtcNow();
 }
 int64_t Time::LocalOffsetSeconds() {
-    return g_time.clock->LocalOffsetSeconds();
+    return InstalledClock().LocalOffsetSeconds();
 }
 
 std::chrono::system_clock::time_point Time::LocalNow() {
@@ -60,33 +68,33 @@ std::chrono::system_clock::time_point Time::LocalNow() {
 }
 
 int Time::TargetFrameRate() {
-    return g_time.targetFrameRate;
+    return T().targetFrameRate;
 }
 void Time::SetTargetFrameRate(int fps) {
-    g_time.targetFrameRate = fps;
+    T().targetFrameRate = fps;
 }
 
 void Time::SetClock(IClock* clock) {
-    g_time.clock = clock ? clock : &g_systemClock;
-    g_time.startMonotonic = g_time.clock->MonotonicSeconds();
+    if (clock) {
+        Locator<IClock, ServiceTier::Platform>::install(*clock);
+    } else {
+        Locator<IClock, ServiceTier::Platform>::reset();
+    }
+    T().startMonotonic = InstalledClock().MonotonicSeconds();
 }
 
 IClock& Time::Clock() {
-    return *g_time.clock;
+    return InstalledClock();
 }
 
 void Time::BeginFrame(float dt) {
-    g_time.delta = dt;
-    g_time.sinceStart += dt;
-    ++g_time.frames;
+    T().delta = dt;
+    T().sinceStart += dt;
+    ++T().frames;
 }
 
 void Time::Reset() {
-    g_time.delta = 0;
-    g_time.sinceStart = 0;
-    g_time.frames = 0;
-    g_time.targetFrameRate = 60;
-    g_time.startMonotonic = g_time.clock->MonotonicSeconds();
+    Locator<TimeState, ServiceTier::Scene>::reset();
 }
 
 }  // namespace shoal

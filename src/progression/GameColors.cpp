@@ -4,11 +4,16 @@
 
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/HtmlColor.h"
 #include "progression/GameOptions.h"
 
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered = Services::Register("GameColors", &GameColors::Reset, ServiceTier::Game);
+}  // namespace
+
 namespace {
 
 struct ThemeColors {

@@ -11,6 +11,7 @@
 
 #include "platform/Log.h"
 #include "platform/Rounding.h"
+#include "platform/Services.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/remote/IRemoteValues.h"
 #include "platform/remote/RemoteSwitch.h"
@@ -19,6 +20,11 @@
 #include "progression/SettingsLog.h"
 
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Services::Register("GameConfig", &GameConfig::ResetForTests, ServiceTier::Game);
+}  // namespace
+
 namespace {
 
 constexpr int kDefaultIdleCoinsHour = 100;
@@ -57,13 +63,13 @@ void GameConfig::Init() {
 }
 
 void GameConfig::InitDefaults() {
-    _defaults.clear();
+    S().defaults.clear();
     const int idleCoinsHour = PlayerPrefs::GetInt(PrefKeys::OfflineNum, kDefaultIdleCoinsHour);
     c_missions_def = LoadTextResource(c_missions);
     c_achievement_def = LoadTextResource(c_achievement);
     Log::Message(fmt::format("成就配置:{}", c_achievement_def));
 
-    const auto set = [](std::string_view key, Value value) { _defaults.insert_or_assign(std::string(key), value); };
+    const auto set = [](std::string_view key, Value value) { S().defaults.insert_or_assign(std::string(key), value); };
     set(c_idle_coins_hour, idleCoinsHour);
     set(c_power_price_b, 2.35);
     set(c_power_price_c, 6.57);
@@ -95,24 +101,24 @@ void GameConfig::InitDefaults() {
 }
 
 bool GameConfig::BoolValue(std::string_view name, bool defaultValue) {
-    const auto it = _defaults.find(name);
-    if (it == _defaults.end()) return defaultValue;
+    const auto it = S().defaults.find(name);
+    if (it == S().defaults.end()) return defaultValue;
     if (const int* i = std::get_if<int>(&it->second)) return *i != 0;
     if (const double* d = std::get_if<double>(&it->second)) return *d != 0.0;
     return RemoteSwitch::ParseBool(std::get<std::string>(it->second)).value_or(defaultValue);
 }
 
 int GameConfig::IntValue(std::string_view name, int defaultValue) {
-    const auto it = _defaults.find(name);
-    if (it == _defaults.end()) return defaultValue;
+    const auto it = S().defaults.find(name);
+    if (it == S().defaults.end()) return defaultValue;
     if (const int* i = std::get_if<int>(&it->second)) return *i;
     if (const double* d = std::get_if<double>(&it->second)) return RoundToInt(*d);
     return RemoteSwitch::ParseInt(std::get<std::string>(it->second)).value_or(defaultValue);
 }
 
 double GameConfig::DoubleValue(std::string_view name, double defaultValue) {
-    const auto it = _defaults.find(name);
-    if (it == _defaults.end()) return defaultValue;
+    const auto it = S().defaults.find(name);
+    if (it == S().defaults.end()) return defaultValue;
     if (const int* i = std::get_if<int>(&it->second)) return *i;
     if (const double* d = std::get_if<double>(&it->second)) return *d;
     return ParseReal(std::get<std::string>(it->second)).value_or(defaultValue);
@@ -123,16 +129,16 @@ float GameConfig::FloatValue(std::string_view name, float defaultValue) {
 }
 
 std::string GameConfig::StringValue(std::string_view name, std::string_view defaultValue) {
-    const auto it = _defaults.find(name);
-    if (it == _defaults.end()) return std::string(defaultValue);
+    const auto it = S().defaults.find(name);
+    if (it == S().defaults.end()) return std::string(defaultValue);
     if (const int* i = std::get_if<int>(&it->second)) return fmt::format("{}", *i);
     if (const double* d = std::get_if<double>(&it->second)) return fmt::format("{}", *d);
     return std::get<std::string>(it->second);
 }
 
 void GameConfig::SetAddIntValue(std::string_view name, int value) {
-    const auto it = _defaults.find(name);
-    if (it == _defaults.end()) return;
+    const auto it = S().defaults.find(name);
+    if (it == S().defaults.end()) return;
     int* current = std::get_if<int>(&it->second);
     if (!current) {
         Log::Warning(fmt::format("[settings] SetAddIntValue: \"{}\" is not an int; left unchanged", name));
@@ -171,12 +177,12 @@ int GameConfig::ABTrySkinPercent() {
 }
 
 void GameConfig::InstallRemote(IRemoteValues* remote) {
-    _remote = remote;
+    S().remote = remote;
 }
 
 bool GameConfig::RemoteBool(std::string_view key, bool defaultValue) {
-    if (!_remote) return defaultValue;
-    const std::string text = _remote->Value(key);
+    if (!S().remote) return defaultValue;
+    const std::string text = S().remote->Value(key);
     if (text.empty()) return defaultValue;
     const std::optional<bool> value = RemoteSwitch::ParseBool(text);
     if (!value) ReportBadSwitch(key, text, "bool");
@@ -184,8 +190,8 @@ bool GameConfig::RemoteBool(std::string_view key, bool defaultValue) {
 }
 
 int GameConfig::RemoteInt(std::string_view key, int defaultValue) {
-    if (!_remote) return defaultValue;
-    const std::string text = _remote->Value(key);
+    if (!S().remote) return defaultValue;
+    const std::string text = S().remote->Value(key);
     if (text.empty()) return defaultValue;
     const std::optional<int> value = RemoteSwitch::ParseInt(text);
     if (!value) ReportBadSwitch(key, text, "decimal integer");
@@ -194,18 +200,20 @@ int GameConfig::RemoteInt(std::string_view key, int defaultValue) {
 
 void GameConfig::ReportBadSwitch(std::string_view key, std::string_view text, std::string_view kind) {
     std::string id = fmt::format("{}={}", key, text);
-    if (_reportedSwitches.contains(id)) return;
-    _reportedSwitches.insert(std::move(id));
+    if (S().reportedSwitches.contains(id)) return;
+    S().reportedSwitches.insert(std::move(id));
     Log::Warning(
         fmt::format("[settings] remote switch \"{}\": \"{}\" is not a {}; using the default", key, text, kind));
 }
 
+GameConfig::State& GameConfig::S() {
+    return Locator<State>::value();
+}
+
 void GameConfig::ResetForTests() {
-    _defaults.clear();
+    Locator<State>::reset();
     c_missions_def = "{}";
     c_achievement_def = "{}";
-    _remote = nullptr;
-    _reportedSwitches.clear();
 }
 
 }  // namespace shoal

@@ -90,10 +90,13 @@ private:
     static int RemoteInt(std::string_view key, int defaultValue);
     static void ReportBadSwitch(std::string_view key, std::string_view text, std::string_view kind);
 
-    static inline std::map<std::string, Value, std::less<>> _defaults;
-    static inline IRemoteValues* _remote = nullptr;
-    // Switch texts already reported as unusable: each bad value is logged once, not on every read.
-    static inline std::set<std::string, std::less<>> _reportedSwitches;
+    struct State {
+        std::map<std::string, Value, std::less<>> defaults;
+        IRemoteValues* remote = nullptr;
+        // Switch texts already reported as unusable: each bad value is logged once, not on every read.
+        std::set<std::string, std::less<>> reportedSwitches;
+    };
+    static State& S();
 };
 
 }  // namespace shoal

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameHooks.h"
+#include "game/GameHooks.h"
 #include "missions/GameMissions.h"
 #include "platform/Log.h"
 #include "platform/prefs/InMemoryPreferences.h"

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/scene/SceneManager.h"
@@ -10,15 +11,9 @@
 
 namespace shoal::test {
 
-// Puts the engine's run-wide state back to the start of a run.
+// Puts every run-wide service back to the start of a run: the same reset the game runs at its end.
 inline void ResetEngine() {
-    World::Reset();
-    Scheduler::Reset();
-    SceneManager::Reset();
-    Engine::Reset();
-    Input::Reset();
-    Time::SetClock(nullptr);
-    Time::Reset();
+    Services::ResetAll();
 }
 
 // Steps `frames` frames of the real frame function on a headless backend.

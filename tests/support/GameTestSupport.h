@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flow/GameBase.h"
-#include "flow/GameHooks.h"
+#include "game/GameHooks.h"
 #include "missions/GameMissions.h"
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
@@ -9,14 +9,9 @@
 
 namespace shoal::test {
 
-// The engine and the game's static services as at the start of a run.
+// The engine and the game's services as at the start of a run.
 inline void ResetGame() {
-    ResetEngine();
-    GameBase::ResetForTests();
-    GameOptions::ResetForTests();
-    GameConfig::ResetForTests();
-    GameMissions::ResetForTests();
-    GameHooks::Reset();
+    Services::ResetAll();
 }
 
 }  // namespace shoal::test

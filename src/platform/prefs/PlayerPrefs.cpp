@@ -1,25 +1,30 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include "platform/Services.h"
 #include "platform/prefs/InMemoryPreferences.h"
 
 namespace shoal {
 namespace {
 
-IPreferences* g_installed = nullptr;
+using Installed = Locator<IPreferences, ServiceTier::Platform>;
 
+// Emptied with everything else at a reset, so nothing a test wrote leaks into the next one.
 IPreferences& StandIn() {
-    static InMemoryPreferences store;
-    return store;
+    return Locator<InMemoryPreferences, ServiceTier::Platform>::value();
 }
 
 }  // namespace
 
 void PlayerPrefs::Install(IPreferences* store) {
-    g_installed = store;
+    if (store) {
+        Installed::install(*store);
+    } else {
+        Installed::reset();
+    }
 }
 
 IPreferences& PlayerPrefs::Store() {
-    return g_installed ? *g_installed : StandIn();
+    return Installed::has_value() ? Installed::value() : StandIn();
 }
 
 }  // namespace shoal

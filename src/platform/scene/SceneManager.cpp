@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/scene/World.h"
 
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Services::Register("SceneManager", &SceneManager::Reset, ServiceTier::Scene);
+}  // namespace
+
 namespace {
 
 struct Pending {

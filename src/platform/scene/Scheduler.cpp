@@ -4,7 +4,13 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/Services.h"
+
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered = Services::Register("Scheduler", &Scheduler::Reset, ServiceTier::Scene);
+}  // namespace
+
 namespace {
 
 struct DelayedCall {

@@ -2,22 +2,37 @@
 
 #include <algorithm>
 
+#include "platform/Services.h"
 #include "platform/scene/Scheduler.h"
 
 namespace shoal {
 
+// One world for the whole run, emptied in place by a reset: components that go with it may
+// still ask for it.
 World& World::Current() {
     static World world;
+    static const bool registered = Services::Register("World", &World::Reset, ServiceTier::Objects);
+    (void)registered;
     return world;
 }
 
 void World::Reset() {
-    World& w = Current();
-    // Children first is not needed: every object goes, and no lifecycle call runs.
-    w._components.clear();
-    w._objects.clear();
-    w._hasDestroyed = false;
-    w._currentSceneId = 1;
+    Current().Clear();
+}
+
+World::~World() {
+    Clear();
+}
+
+void World::Clear() {
+    // Children first is not needed: every object goes, and no lifecycle call runs. A component's
+    // destructor may still ask for the world, so the lists empty before the objects go.
+    std::vector<std::unique_ptr<GameObject>> objects;
+    objects.swap(_objects);
+    _components.clear();
+    objects.clear();
+    _hasDestroyed = false;
+    _currentSceneId = 1;
 }
 
 GameObject& World::Add(std::unique_ptr<GameObject> object) {

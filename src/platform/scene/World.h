@@ -26,6 +26,11 @@ public:
         return nullptr;
     }
 
+    World() = default;
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
     // Root objects in creation order.
     std::vector<GameObject*> Roots() const;
     size_t ObjectCount() const { return _objects.size(); }
@@ -47,6 +52,7 @@ private:
     friend class Component;
 
     GameObject& Add(std::unique_ptr<GameObject> object);
+    void Clear();
     void Register(Component* component) { _components.push_back(component); }
 
     std::vector<std::unique_ptr<GameObject>> _objects;

@@ -6,11 +6,16 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/Services.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/TweenLink.h"
 
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered = Services::Register("Tweens", &Tweens::Reset, ServiceTier::Scene);
+}  // namespace
+
 namespace {
 
 enum class Kind : uint8_t { Property, Float, Int, Color, Delay, Shake, Punch, Jump, Sequence };

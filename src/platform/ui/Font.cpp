@@ -11,8 +11,12 @@
 #include <iterator>
 
 #include "platform/Log.h"
+#include "platform/Services.h"
 
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered = Services::Register("Font", &Font::Reset, ServiceTier::Scene);
+}  // namespace
 
 struct Font::Info {
     stbtt_fontinfo font;

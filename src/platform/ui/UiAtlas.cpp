@@ -10,8 +10,13 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Services.h"
 
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered = Services::Register("UiAtlas", &UiAtlas::Reset, ServiceTier::Scene);
+}  // namespace
+
 namespace {
 
 std::unique_ptr<UiAtlas>& DefaultAtlas() {

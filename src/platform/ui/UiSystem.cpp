@@ -6,6 +6,7 @@
 
 #include "platform/Input.h"
 #include "platform/Renderer.h"
+#include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -15,6 +16,10 @@
 #include "platform/ui/Selectable.h"
 
 namespace shoal {
+namespace {
+[[maybe_unused]] const bool kResetRegistered = Services::Register("UiSystem", &UiSystem::Reset, ServiceTier::Scene);
+}  // namespace
+
 namespace {
 
 // A pointer is a drag rather than a press once it has moved this far (pixels).

@@ -52,14 +52,16 @@ GameObject* FindAnywhere(GameObject& object, std::string_view name) {
 
 UiTestHarness::UiTestHarness(int2 screenSize) : _backend(new Backend(screenSize)) {
     UiSystem::SetScreenSize(screenSize);
-    FrameHooks& hooks = Engine::Hooks();
-    if (!hooks.tweens) hooks.tweens = [](float dt, float unscaledDt) { Tweens::Update(dt, unscaledDt); };
-    if (!hooks.draw) {
-        hooks.draw = [](IRenderer& renderer) {
-            renderer.BeginFrame(Color(0, 0, 0, 1));
-            DrawUi(renderer);
-            renderer.EndFrame();
-        };
+    // A scene under test without the game's frame steps still moves its tweens and draws its UI.
+    FramePhases& phases = Engine::Phases();
+    if (phases.Empty(FramePhase::Tweens)) {
+        phases.Add(FramePhase::Tweens, "tweens", StepOrder::Normal,
+                   [](const FrameStep& step) { Tweens::Update(step.dt, step.unscaledDt); });
+    }
+    if (phases.Empty(FramePhase::Draw)) {
+        phases.Add(FramePhase::Draw, "begin", StepOrder::First,
+                   [](const FrameStep& step) { step.renderer->BeginFrame(Color(0, 0, 0, 1)); });
+        phases.Add(FramePhase::Draw, "ui", StepOrder::Last, [](const FrameStep& step) { DrawUi(*step.renderer); });
     }
 }
 

@@ -1,5 +1,6 @@
-#include "flow/GameHooks.h"
+#include "game/GameHooks.h"
 
+#include "platform/Services.h"
 #include "progression/GameOptions.h"
 
 namespace shoal {
@@ -47,37 +48,45 @@ public:
     void PlayTapSound() override {}
 };
 
-NoPlayerShark g_noShark;
-NoBoss g_noBoss;
-PlainBoosters g_plainBoosters;
-NoGlobe g_noGlobe;
-NoLevelEndListener g_noLevelEnd;
-NoHaptics g_noHaptics;
+// The stand-ins have no state, so one of each serves every run.
+NoPlayerShark kNoShark;
+NoBoss kNoBoss;
+PlainBoosters kPlainBoosters;
+NoGlobe kNoGlobe;
+NoLevelEndListener kNoLevelEnd;
+NoHaptics kNoHaptics;
 
 GameHooks Defaults() {
-    return {&g_noShark, &g_noBoss, &g_plainBoosters, &g_noGlobe, &g_noLevelEnd, &g_noHaptics};
+    return {&kNoShark, &kNoBoss, &kPlainBoosters, &kNoGlobe, &kNoLevelEnd, &kNoHaptics};
 }
 
-GameHooks g_hooks = Defaults();
+// What is installed now; a reset goes back to the stand-ins.
+struct Installed {
+    GameHooks hooks = Defaults();
+};
+
+GameHooks& Hooks() {
+    return Locator<Installed>::value().hooks;
+}
 
 }  // namespace
 
 GameHooks& GameHooks::Current() {
-    return g_hooks;
+    return Hooks();
 }
 
 void GameHooks::Install(const GameHooks& hooks) {
     const GameHooks d = Defaults();
-    g_hooks.playerShark = hooks.playerShark ? hooks.playerShark : d.playerShark;
-    g_hooks.boss = hooks.boss ? hooks.boss : d.boss;
-    g_hooks.boosters = hooks.boosters ? hooks.boosters : d.boosters;
-    g_hooks.globe = hooks.globe ? hooks.globe : d.globe;
-    g_hooks.levelEnd = hooks.levelEnd ? hooks.levelEnd : d.levelEnd;
-    g_hooks.haptics = hooks.haptics ? hooks.haptics : d.haptics;
+    Hooks().playerShark = hooks.playerShark ? hooks.playerShark : d.playerShark;
+    Hooks().boss = hooks.boss ? hooks.boss : d.boss;
+    Hooks().boosters = hooks.boosters ? hooks.boosters : d.boosters;
+    Hooks().globe = hooks.globe ? hooks.globe : d.globe;
+    Hooks().levelEnd = hooks.levelEnd ? hooks.levelEnd : d.levelEnd;
+    Hooks().haptics = hooks.haptics ? hooks.haptics : d.haptics;
 }
 
 void GameHooks::Reset() {
-    g_hooks = Defaults();
+    Locator<Installed>::reset();
 }
 
 }  // namespace shoal
