@@ -1,19 +1,29 @@
 #include "platform/Device.h"
 
+#include "platform/Services.h"
+
 namespace shoal {
 namespace {
-bool g_supportsInstancing = true;
-std::optional<bool> g_override;
+
+struct DeviceState {
+    bool supportsInstancing = true;
+    std::optional<bool> override;
+};
+
+DeviceState& D() {
+    return Locator<DeviceState, ServiceTier::Platform>::value();
+}
+
 }  // namespace
 
 bool Device::SupportsInstancing() {
-    return g_override.value_or(g_supportsInstancing);
+    return D().override.value_or(D().supportsInstancing);
 }
 void Device::SetSupportsInstancing(bool supported) {
-    g_supportsInstancing = supported;
+    D().supportsInstancing = supported;
 }
 void Device::OverrideSupportsInstancing(std::optional<bool> value) {
-    g_override = value;
+    D().override = value;
 }
 
 }  // namespace shoal

@@ -2,11 +2,19 @@
 
 #include <cmath>
 
+#include "platform/Services.h"
+
 namespace shoal {
 namespace {
 
-uint64_t g_seed = 0x5eed5eedULL;
-uint64_t g_state = 0x5eed5eedULL;
+struct RandomState {
+    uint64_t seed = 0x5eed5eedULL;
+    uint64_t state = 0x5eed5eedULL;
+};
+
+RandomState& R() {
+    return Locator<RandomState, ServiceTier::Platform>::value();
+}
 
 // splitmix64: small, fast, and every seed (including 0) gives a full-period stream.
 uint64_t SplitMix(uint64_t& state) {
@@ -19,16 +27,16 @@ uint64_t SplitMix(uint64_t& state) {
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-    g_seed = seed;
-    g_state = seed;
+    R().seed = seed;
+    R().state = seed;
 }
 
 uint64_t Random::CurrentSeed() {
-    return g_seed;
+    return R().seed;
 }
 
 uint64_t Random::Next() {
-    return SplitMix(g_state);
+    return SplitMix(R().state);
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {

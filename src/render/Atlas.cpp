@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Services.h"
 #include "render/AtlasFiles.h"
 
 namespace shoal {
@@ -24,8 +25,7 @@ struct AtlasGlobals {
 };
 
 AtlasGlobals& globals() {
-    static AtlasGlobals g;
-    return g;
+    return Locator<AtlasGlobals, ServiceTier::Scene>::value();
 }
 
 // The atlas hands out copies named "<name>(Clone)"; the key is the name before the last suffix.
