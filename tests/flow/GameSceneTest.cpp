@@ -10,9 +10,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTestHarness.h"
 #include "render/Atlas.h"
 #include "support/GameTestSupport.h"
+#include "support/UiTestHarness.h"
 
 namespace shoal {
 namespace {

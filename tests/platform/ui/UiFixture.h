@@ -10,7 +10,7 @@
 #include "platform/scene/World.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTestHarness.h"
+#include "support/UiTestHarness.h"
 
 namespace shoal::testing {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/UiTestHarness.h"
+#include "support/UiTestHarness.h"
 
 #include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
