@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,16 @@ std::vector<Entry> InResetOrder() {
 bool Services::Register(std::string_view name, ResetFn reset, ServiceTier tier) {
     auto& entries = Entries();
     const bool known = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
-    if (!known) entries.push_back({std::string(name), reset, tier});
+    if (known) return true;
+    entries.push_back({std::string(name), reset, tier});
+    // At exit, everything is put back before any service's storage goes: the handler registered
+    // last runs before the destructors of every static made so far. Only that first one resets;
+    // by the time the earlier ones run, some storage may be gone.
+    std::atexit([] {
+        static bool done = false;
+        if (!done) Services::ResetAll();
+        done = true;
+    });
     return true;
 }
 

@@ -96,10 +96,10 @@ struct Pool {
     uint32_t seed = 0x9E3779B9u;
 };
 
-// Never destroyed: components that end at exit still reach it.
+// Put back by the run-wide reset, which empties the scene (components that kill their tweens as
+// they go) before it.
 Pool& P() {
-    static Pool* pool = new Pool();
-    return *pool;
+    return Locator<Pool, ServiceTier::Scene>::value();
 }
 
 Slot* Get(uint32_t index, uint32_t generation) {
@@ -823,13 +823,7 @@ void Tweens::Update(float dt, float unscaledDt) {
 }
 
 void Tweens::Reset() {
-    Pool& p = P();
-    p.slots.clear();
-    p.free.clear();
-    p.active.clear();
-    p.depth = 0;
-    p.defaultEase = Ease::OutQuad;
-    p.seed = 0x9E3779B9u;
+    P() = Pool{};
 }
 
 size_t Tweens::PoolSize() {

@@ -46,8 +46,7 @@ struct State {
 };
 
 State& S() {
-    static State* state = new State();
-    return *state;
+    return Locator<State, ServiceTier::Scene>::value();
 }
 
 void Sorted(std::vector<Canvas*>& out) {
