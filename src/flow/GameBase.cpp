@@ -43,9 +43,13 @@ const char* DriverStateName(DriverState state) {
     return "unknown";
 }
 
+GameBase::Progress& GameBase::S() {
+    return Locator<Progress>::value();
+}
+
 void GameBase::Enter(DriverState state) {
-    _state = state;
-    if (_visited.empty() || _visited.back() != state) _visited.push_back(state);
+    S().state = state;
+    if (S().visited.empty() || S().visited.back() != state) S().visited.push_back(state);
 }
 
 void GameBase::Init() {
@@ -55,8 +59,8 @@ void GameBase::Init() {
 }
 
 void GameBase::InitGameBase() {
-    if (_initialised) return;
-    _initialised = true;
+    if (S().initialised) return;
+    S().initialised = true;
     GameHooks& hooks = GameHooks::Current();
     if (hooks.playerShark->Exists()) hooks.playerShark->SetPlaying(false);
     GameEvents::Init();
@@ -180,9 +184,7 @@ void GameBase::DoSoundTap() {
 void GameBase::ResetForTests() {
     GameCore::Reset();
     isVibrate = false;
-    _initialised = false;
-    _state = DriverState::Splash;
-    _visited = {DriverState::Splash};
+    Locator<Progress>::reset();
 }
 
 }  // namespace shoal

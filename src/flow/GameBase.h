@@ -24,7 +24,7 @@ public:
     static void Init();
     // Once per application start; later calls do nothing.
     static void InitGameBase();
-    static bool GameBaseInitialised() { return _initialised; }
+    static bool GameBaseInitialised() { return S().initialised; }
 
     static void DoShowMenu();
     static void DoStartGame();
@@ -37,18 +37,21 @@ public:
     static void DoVibrateSoft();
     static void DoSoundTap();
 
-    static DriverState State() { return _state; }
+    static DriverState State() { return S().state; }
     // Every state entered this run, in order, without immediate repeats.
-    static const std::vector<DriverState>& StatesVisited() { return _visited; }
+    static const std::vector<DriverState>& StatesVisited() { return S().visited; }
 
     static void ResetForTests();
 
 private:
     static void Enter(DriverState state);
 
-    static inline bool _initialised = false;
-    static inline DriverState _state = DriverState::Splash;
-    static inline std::vector<DriverState> _visited{DriverState::Splash};
+    struct Progress {
+        bool initialised = false;
+        DriverState state = DriverState::Splash;
+        std::vector<DriverState> visited{DriverState::Splash};
+    };
+    static Progress& S();
 };
 
 }  // namespace shoal

@@ -8,28 +8,31 @@ namespace {
     Services::Register("GameMissions", &GameMissions::ResetForTests, ServiceTier::Game);
 }  // namespace
 
+GameMissions::State& GameMissions::S() {
+    return Locator<State>::value();
+}
+
 void GameMissions::Init() {
-    _initialised = true;
+    S().initialised = true;
 }
 
 void GameMissions::ResetValues() {
-    _values.clear();
+    S().values.clear();
 }
 
 void GameMissions::AddValue(std::string_view key, int amount) {
-    auto it = _values.find(key);
-    if (it == _values.end()) it = _values.emplace(std::string(key), 0).first;
+    auto it = S().values.find(key);
+    if (it == S().values.end()) it = S().values.emplace(std::string(key), 0).first;
     it->second += amount;
 }
 
 int GameMissions::Value(std::string_view key) {
-    auto it = _values.find(key);
-    return it == _values.end() ? 0 : it->second;
+    auto it = S().values.find(key);
+    return it == S().values.end() ? 0 : it->second;
 }
 
 void GameMissions::ResetForTests() {
-    _values.clear();
-    _initialised = false;
+    Locator<State>::reset();
 }
 
 }  // namespace shoal

@@ -25,19 +25,22 @@ public:
 
     // Loads the mission catalogue (start-up, after the configuration).
     static void Init();
-    static bool Initialised() { return _initialised; }
+    static bool Initialised() { return S().initialised; }
 
     // Per-level counters.
     static void ResetValues();
     static void AddValue(std::string_view key, int amount);
     static int Value(std::string_view key);
-    static const std::map<std::string, int, std::less<>>& Values() { return _values; }
+    static const std::map<std::string, int, std::less<>>& Values() { return S().values; }
 
     static void ResetForTests();
 
 private:
-    static inline std::map<std::string, int, std::less<>> _values;
-    static inline bool _initialised = false;
+    struct State {
+        std::map<std::string, int, std::less<>> values;
+        bool initialised = false;
+    };
+    static State& S();
 };
 
 }  // namespace shoal

@@ -8,10 +8,6 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered = Services::Register("Input", &Input::Reset, ServiceTier::Scene);
-}  // namespace
-
-namespace {
 
 struct InputState {
     float2 stick{0, 0};
@@ -24,67 +20,69 @@ struct InputState {
     Input::PointerBlocker blocker;
 };
 
-InputState g_input;
+InputState& I() {
+    return Locator<InputState, ServiceTier::Scene>::value();
+}
 
 }  // namespace
 
 float2 Input::Stick() {
-    return g_input.stick;
+    return I().stick;
 }
 bool Input::BackPressed() {
-    return g_input.back;
+    return I().back;
 }
 bool Input::NavPressed(NavKey key) {
-    return g_input.nav[static_cast<size_t>(key)];
+    return I().nav[static_cast<size_t>(key)];
 }
 std::span<const PointerEvent> Input::PointerEvents() {
-    return g_input.pointer;
+    return I().pointer;
 }
 float2 Input::PointerPosition() {
-    return g_input.pointerPosition;
+    return I().pointerPosition;
 }
 bool Input::PointerHeld() {
-    return g_input.pointerHeld;
+    return I().pointerHeld;
 }
 bool Input::TouchControlsEnabled() {
-    return g_input.touchControls;
+    return I().touchControls;
 }
 void Input::SetTouchControlsEnabled(bool enabled) {
-    g_input.touchControls = enabled;
+    I().touchControls = enabled;
 }
 void Input::SetPointerBlocker(PointerBlocker blocker) {
-    g_input.blocker = std::move(blocker);
+    I().blocker = std::move(blocker);
 }
 bool Input::IsPointerBlocked(float2 position) {
-    return g_input.blocker && g_input.blocker(position);
+    return I().blocker && I().blocker(position);
 }
 
 void Input::BeginFrame() {
-    g_input.back = false;
-    g_input.nav.fill(false);
-    g_input.pointer.clear();
+    I().back = false;
+    I().nav.fill(false);
+    I().pointer.clear();
 }
 
 void Input::SetStick(float2 stick) {
-    g_input.stick = glm::clamp(stick, float2(-1, -1), float2(1, 1));
+    I().stick = glm::clamp(stick, float2(-1, -1), float2(1, 1));
 }
 
 void Input::PushPointer(const PointerEvent& event) {
-    g_input.pointer.push_back(event);
-    g_input.pointerPosition = event.position;
-    if (event.type == PointerEvent::Type::Down) g_input.pointerHeld = true;
-    if (event.type == PointerEvent::Type::Up) g_input.pointerHeld = false;
+    I().pointer.push_back(event);
+    I().pointerPosition = event.position;
+    if (event.type == PointerEvent::Type::Down) I().pointerHeld = true;
+    if (event.type == PointerEvent::Type::Up) I().pointerHeld = false;
 }
 
 void Input::PressBack() {
-    g_input.back = true;
+    I().back = true;
 }
 void Input::PressNav(NavKey key) {
-    g_input.nav[static_cast<size_t>(key)] = true;
+    I().nav[static_cast<size_t>(key)] = true;
 }
 
 void Input::Reset() {
-    g_input = InputState{};
+    Locator<InputState, ServiceTier::Scene>::reset();
 }
 
 }  // namespace shoal

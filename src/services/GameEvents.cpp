@@ -7,6 +7,14 @@ namespace shoal {
 namespace {
 [[maybe_unused]] const bool kResetRegistered =
     Services::Register("GameEvents", &GameEvents::ResetForTests, ServiceTier::Game);
+struct Reports {
+    int levelStarts = 0;
+};
+
+Reports& R() {
+    return Locator<Reports>::value();
+}
+
 }  // namespace
 
 void GameEvents::Init() {
@@ -14,7 +22,15 @@ void GameEvents::Init() {
 }
 
 void GameEvents::LevelStart() {
-    ++_levelStarts;
+    ++R().levelStarts;
+}
+
+int GameEvents::LevelStartsReported() {
+    return R().levelStarts;
+}
+
+void GameEvents::ResetForTests() {
+    Locator<Reports>::reset();
 }
 
 }  // namespace shoal

@@ -8,11 +8,8 @@ class GameEvents {
 public:
     static void Init();
     static void LevelStart();
-    static int LevelStartsReported() { return _levelStarts; }
-    static void ResetForTests() { _levelStarts = 0; }
-
-private:
-    static inline int _levelStarts = 0;
+    static int LevelStartsReported();
+    static void ResetForTests();
 };
 
 }  // namespace shoal
