@@ -4,12 +4,10 @@
 #include "platform/Engine.h"
 #include "platform/Renderer.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiPalette.h"
 #include "platform/ui/UiSystem.h"
 
 namespace shoal {
-namespace {
-const Color kSplashClear{0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1.0f};
-}  // namespace
 
 void InstallGameFrame() {
     FrameHooks& hooks = Engine::Hooks();
@@ -30,7 +28,7 @@ void DrawScene(IRenderer& renderer) {
     if (SeaPreview* sea = SeaPreview::Current()) {
         sea->Draw(renderer);  // its camera begins the frame
     } else {
-        renderer.BeginFrame(kSplashClear);
+        renderer.BeginFrame(UiPalette::Get("sea"));
     }
     DrawUi(renderer);
     renderer.EndFrame();
