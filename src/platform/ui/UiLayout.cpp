@@ -33,9 +33,8 @@ struct KindInfo {
     std::vector<std::string_view> fields;  // besides the common ones
 };
 
-const std::vector<std::string_view> kCommonFields = {"kind", "name", "active", "children"};
-const std::vector<std::string_view> kRectFields = {"stretch", "anchor",   "anchorMin", "anchorMax",
-                                                   "pivot",   "position", "size"};
+constexpr std::string_view kCommonFields[] = {"kind", "name", "active", "children"};
+constexpr std::string_view kRectFields[] = {"stretch", "anchor", "anchorMin", "anchorMax", "pivot", "position", "size"};
 
 const std::array<KindInfo, 9>& Kinds() {
     static const std::array<KindInfo, 9> kinds = {{
@@ -189,8 +188,8 @@ public:
         if (!_json.is_object()) return;
         for (const auto& item : _json.items()) {
             const std::string& key = item.key();
-            const auto known = [&](const std::vector<std::string_view>& list) {
-                return std::find(list.begin(), list.end(), key) != list.end();
+            const auto known = [&](const auto& list) {
+                return std::find(std::begin(list), std::end(list), key) != std::end(list);
             };
             const bool rect = kind.kind != Kind::Canvas && known(kRectFields);
             if (!known(kCommonFields) && !known(kind.fields) && !rect) {
