@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPalette.h"
@@ -200,14 +203,22 @@ TEST_F(UiLayoutDataTest, AMissingOrBrokenLayoutBuildsNothingAndSaysSoOnce) {
     }
 }
 
-TEST_F(UiLayoutDataTest, TheGameLayoutsBuildWithoutAComplaint) {
+// Every layout the game ships builds with no log line: a typo in data/ui fails here.
+TEST_F(UiLayoutDataTest, EveryLayoutOfTheGameBuildsWithoutAComplaint) {
     Services::ResetAll();  // the game's own palette
-    const UiLayout splash = UiLayout::Build("splash");
-    const UiLayout game = UiLayout::Build("game");
-    ASSERT_NE(game.root(), nullptr);
-    const UiLayout menu = UiLayout::Build("menu", game.root());
-    EXPECT_NE(splash.root(), nullptr);
-    EXPECT_NE(menu.Find<Button>("Start"), nullptr);
+    std::vector<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(Resources::DataDirectory() / "ui")) {
+        const std::string name = file.path().stem().string();
+        if (file.path().extension() == ".json" && name != "palette") names.push_back(name);
+    }
+    for (const char* shipped : {"game", "menu", "splash"}) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), shipped), 1) << shipped;
+    }
+    GameObject& host = UiBuilder::CreateCanvas("Host").gameObject();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(UiLayout::Build(name, &host).empty());
+    }
     EXPECT_EQ(lines, std::vector<std::string>{});
 }
 
