@@ -196,8 +196,8 @@ void GameConfig::ReportBadSwitch(std::string_view key, std::string_view text, st
     std::string id = fmt::format("{}={}", key, text);
     if (_reportedSwitches.contains(id)) return;
     _reportedSwitches.insert(std::move(id));
-    Log::Warning(
-        fmt::format("[settings] remote switch \"{}\": \"{}\" is not a {}; using the default", key, text, kind));
+    Log::Warning(fmt::format("[settings] remote switch \"{}\": \"{}\" is not a {}; using the default", key,
+                             SettingsLog::Excerpt(text), kind));
 }
 
 void GameConfig::ResetForTests() {
