@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ProgressionFixture.h"
+#include "platform/Services.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "progression/OpenSysTime.h"
 
@@ -471,6 +472,22 @@ TEST_F(GameOptionsTest, BoolsAreStoredAsOneOrZero) {
     EXPECT_FALSE(GameOptions::GetBool("FoundAtlantis"));
     store.SetInt("FoundAtlantis", -2);
     EXPECT_FALSE(GameOptions::GetBool("FoundAtlantis"));
+}
+
+TEST_F(GameOptionsTest, ResetAllPutsBackTheStoredAndThePerLevelValues) {
+    Start();
+    GameOptions::SetCoins(500);
+    GameOptions::SetSound(false);
+    GameOptions::LevelScore = 7;
+    GameOptions::LevelCoinsScale = 2.0f;
+    GameOptions::SetLevelDistanceSource([] { return 5000.0; });
+    Services::ResetAll();
+    EXPECT_EQ(GameOptions::Coins(), 0);
+    EXPECT_TRUE(GameOptions::Sound());
+    EXPECT_EQ(GameOptions::FishSkin(), "");
+    EXPECT_EQ(GameOptions::LevelScore, 0);
+    EXPECT_EQ(GameOptions::LevelCoinsScale, 1.0f);
+    EXPECT_EQ(GameOptions::LevelDistance(), 0);
 }
 
 // ---- The time of the previous start ----
