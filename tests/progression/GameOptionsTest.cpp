@@ -7,17 +7,17 @@
 #include <limits>
 #include <string>
 
-#include "ProgressionFixture.h"
 #include "platform/Services.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "progression/OpenSysTime.h"
+#include "support/ProgressionFixture.h"
 
 namespace shoal {
 namespace {
 
 using namespace std::chrono;
 
-class GameOptionsTest : public testing::ProgressionFixture {};
+class GameOptionsTest : public test::ProgressionFixture {};
 
 TEST_F(GameOptionsTest, BeforeInitSoundAndVibrationAreOnAndTheRestIsEmpty) {
     EXPECT_TRUE(GameOptions::Sound());
