@@ -293,7 +293,7 @@ const std::string& StoredText(StoredId id) {
 }
 
 // An int written by its key's rule.
-void WriteInt(Id id, int value) {
+void WriteInt(StoredId id, int value) {
     const StoredKey& k = Declared(id);
     StoredValue& v = Value(id);
     switch (k.rule) {
@@ -316,17 +316,17 @@ void WriteInt(Id id, int value) {
     Store(k, v);
 }
 
-void WriteFlag(Id id, bool value) {
+void WriteFlag(StoredId id, bool value) {
     Value(id).number = value ? 1 : 0;
     Store(Declared(id), Value(id));
 }
 
-void WriteReal(Id id, float value) {
+void WriteReal(StoredId id, float value) {
     Value(id).real = value;
     Store(Declared(id), Value(id));
 }
 
-void WriteText(Id id, std::string_view value) {
+void WriteText(StoredId id, std::string_view value) {
     Value(id).text = value;
     Store(Declared(id), Value(id));
 }
@@ -339,6 +339,7 @@ void GameOptions::Init() {
     Log::Message(SettingsLog::Init);
     for (const StoredKey& k : kStoredKeys) {
         Load(k);
+        // The time since the previous start is measured where its key stands in the load order.
         if (k.id == Id::OpenSysTime) MeasureTimeSincePreviousStart();
     }
     const auto now = std::chrono::time_point_cast<OpenSysTime::Ticks>(Time::UtcNow());
