@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "flock/FishKind.h"
 #include "platform/Math.h"
 #include "platform/ecs/Entity.h"
 
@@ -18,7 +19,7 @@ struct Boid {
 // Per-fish school data.
 struct BoidGroup {
     int32_t group = 0;   // school id
-    int32_t type = 0;    // fish kind, part of the cell key
+    int32_t type = 0;    // fish kind (FishKind), part of the cell key
     int32_t name = 0;    // name id of the kind
     int32_t target = 0;  // mission kind when the fish was made
     float speed = 0;     // multiplies the global move speed

@@ -159,7 +159,7 @@ int RunFlockDemo(int fish, int frames, uint64_t seed, std::ostream& out) {
         l.Position = p;
         l.Forward = float3(std::sin(a), 0, std::cos(a));
         l.Right = float3(std::cos(a), 0, -std::sin(a));
-        em.CreateEntity(Boid{42}, BoidGroup{1, 0, 10, 0, 1.0f, 0, 0, 1.0f}, l, Sprite_Data{});
+        em.CreateEntity(Boid{42}, BoidGroup{1, KindNumber(FishKind::Plain), 10, 0, 1.0f, 0, 0, 1.0f}, l, Sprite_Data{});
     }
     const ecs::Entity shark = em.CreateEntity(ecs::LocalToWorld{}, BoidObstacle{});
     int64_t eaten = 0;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "flock/FishKind.h"
 #include "game/GameHooks.h"
 #include "missions/GameMissions.h"
 #include "platform/Input.h"
@@ -130,28 +131,28 @@ void GameBase::DoEatFish(int type) {
         GameHooks& hooks = GameHooks::Current();
         const float bonus = GameOptions::UBonusCurrent();
         const auto flash = [&](const Color& color) { hooks.playerShark->FlashColor(color, 0.8f); };
-        switch (type) {
-            case 3:
+        switch (static_cast<FishKind>(type)) {
+            case FishKind::Gold:
                 GameOptions::LevelCoins += GameOptions::LevelCoinsScale * 50.0f * bonus;
                 flash(GameColors::Gold());
                 GameMissions::AddValue(GameMissions::KeyGold, 1);
                 GameOptions::AddAchgoldFish(1);
                 break;
-            case 4:
+            case FishKind::Power:
                 flash(GameColors::Power());
                 GameMissions::AddValue(GameMissions::KeyPower, 1);
                 break;
-            case 5:
+            case FishKind::RandomColour:
                 flash(Color(Random::Value(), Random::Value(), Random::Value(), 1.0f));
                 GameMissions::AddValue(GameMissions::KeyFish, 1);
                 break;
-            case 8: GameMissions::AddValue(GameMissions::KeyEel, 1); break;
-            case 9: GameMissions::AddValue(GameMissions::KeyPuffer, 1); break;
-            case 10:
+            case FishKind::Eel: GameMissions::AddValue(GameMissions::KeyEel, 1); break;
+            case FishKind::Puffer: GameMissions::AddValue(GameMissions::KeyPuffer, 1); break;
+            case FishKind::Crescent:
                 GameMissions::AddValue(GameMissions::KeyCresc, 1);
                 GameOptions::SetCrescentFish(GameOptions::CrescentFish() + 1);
                 break;
-            case 11: GameMissions::AddValue(GameMissions::KeyFlounder, 1); break;
+            case FishKind::Flounder: GameMissions::AddValue(GameMissions::KeyFlounder, 1); break;
             default: GameMissions::AddValue(GameMissions::KeyFish, 1); break;
         }
         if (GameOptions::LevelAllFishIsGold || GameOptions::LevelIsGold) {

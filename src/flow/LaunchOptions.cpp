@@ -2,14 +2,97 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
+#include <string_view>
+#include <variant>
 
 namespace shoal {
 namespace {
 
+// What follows a flag on the command line.
+enum class Kind {
+    Switch,   // nothing
+    Text,     // one word, kept as given
+    Count,    // a whole number 0...2,000,000,000
+    Seed,     // a whole number 0...2^64 - 1
+    Seconds,  // a number >= 0
+    Choice,   // one of the words of the flag's argument text ("flock|startup")
+    Ads,      // always, never or a fill rate 0...1
+    Var,      // name=number, added to the list
+    Place,    // two numbers: latitude -90...90, longitude -360...360
+};
+
+using O = LaunchOptions;
+using Target = std::variant<bool O::*, std::string O::*, int64_t O::*, int O::*, std::optional<uint64_t> O::*,
+                            std::optional<float> O::*, AdsSetting O::*,
+                            std::vector<std::pair<std::string, double>> O::*, std::optional<GeoPoint> O::*>;
+
+// One flag: its name, what follows it, its line in --help and the field it sets.
+struct Flag {
+    std::string_view name;
+    Kind kind;
+    std::string_view argument;
+    std::string_view help;
+    Target target;
+    bool O::*given = nullptr;  // set as well whenever the flag appears
+};
+
+// clang-format off
+const Flag kFlags[] = {
+    {"--headless", Kind::Switch, "", "run without a window (also when there is no display)", &O::headless},
+    {"--seed", Kind::Seed, "N", "seed of the run's random source", &O::seed},
+    {"--frames", Kind::Count, "N", "stop after N frames", &O::frames},
+    {"--levels", Kind::Count, "N", "stop after N levels", &O::levels},
+    {"--autoplay", Kind::Switch, "", "a bot plays: steers, claims, takes or refuses ads, goes on", &O::autoplay},
+    {"--data-dir", Kind::Text, "DIR", "player data directory (default $XDG_DATA_HOME/shoal)", &O::dataDir},
+    {"--summary", Kind::Text, "FILE", "write a JSON summary of the run at exit", &O::summaryFile},
+    {"--splash-duration", Kind::Seconds, "S", "seconds the splash stays at least", &O::splashDuration},
+    {"--ads", Kind::Ads, "always|never|FILL", "simulated ads: always ready, never, or for a share FILL of 0..1", &O::ads},
+    {"--record", Kind::Text, "FILE", "record the run's input to FILE", &O::recordFile},
+    {"--replay", Kind::Text, "FILE", "play the input recorded in FILE", &O::replayFile},
+    {"--lang", Kind::Choice, "zh|en", "language of the game's texts", &O::lang},
+    {"--dev", Kind::Switch, "", "development aids", &O::dev},
+    {"--fish", Kind::Count, "N", "headless: run a school of N fish around a moving shark", &O::fish},
+    {"--demo", Kind::Choice, "fish", "window demo: a school that follows the steered shark", &O::demo},
+    {"--screenshot", Kind::Text, "FILE", "with --frames N: write a PNG of frame N and exit", &O::screenshot},
+    {"--bench", Kind::Choice, "flock|startup", "benchmarks (flock: --fish N --threads T --frames F)", &O::bench},
+    {"--threads", Kind::Count, "T", "worker threads (0: all cores)", &O::threads},
+    {"--eval", Kind::Text, "CONDITION", "evaluate a mission condition", &O::eval, &O::evalGiven},
+    {"--var", Kind::Var, "NAME=VALUE", "a variable of the --eval condition (repeatable)", &O::vars},
+    {"--inspect-cell", Kind::Place, "LAT LON", "with --level L: what the map cell at LAT LON holds", &O::inspectCell},
+    {"--level", Kind::Count, "L", "the level that --inspect-cell generates", &O::level},
+    {"--where", Kind::Place, "LAT LON", "what lies at LAT LON on the globe", &O::where},
+    {"--help", Kind::Switch, "", "this text (also -h)", &O::help},
+};
+// clang-format on
+
+// A flag that means nothing without another one.
+struct Needs {
+    std::string_view flag;
+    std::string_view other;
+};
+const Needs kNeeds[] = {{"--screenshot", "--frames"}, {"--inspect-cell", "--level"}, {"--level", "--inspect-cell"}};
+
+constexpr int64_t kMaxCount = 2'000'000'000;
+constexpr double kMaxLatitude = 90;
+constexpr double kMaxLongitude = 360;
+
+const Flag* Find(std::string_view name) {
+    if (name == "-h") name = "--help";
+    const auto it = std::find_if(std::begin(kFlags), std::end(kFlags), [&](const Flag& f) { return f.name == name; });
+    return it == std::end(kFlags) ? nullptr : it;
+}
+
+size_t WordsAfter(Kind kind) {
+    if (kind == Kind::Switch) return 0;
+    return kind == Kind::Place ? 2 : 1;
+}
+
 template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
+bool ParseNumber(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -26,101 +109,134 @@ bool ParseFloat(const std::string& text, double& out) {
     return used == text.size() && std::isfinite(out);
 }
 
+bool IsChoice(std::string_view choices, std::string_view word) {
+    while (!word.empty()) {
+        const size_t bar = choices.find('|');
+        if (choices.substr(0, bar) == word) return true;
+        if (bar == std::string_view::npos) return false;
+        choices.remove_prefix(bar + 1);
+    }
+    return false;
+}
+
+// Sets the flag's field from the words that followed it; the error, or empty.
+std::string Apply(const Flag& flag, std::span<const std::string> words, O& o) {
+    const std::string& word = words.empty() ? std::string() : words[0];
+    switch (flag.kind) {
+        case Kind::Switch: o.*std::get<bool O::*>(flag.target) = true; return {};
+        case Kind::Text: o.*std::get<std::string O::*>(flag.target) = word; return {};
+        case Kind::Count: {
+            int64_t n = 0;
+            if (!ParseNumber(word, n) || n < 0 || n > kMaxCount) {
+                return fmt::format("{} wants a non-negative integer, not '{}'", flag.name, word);
+            }
+            if (const auto* wide = std::get_if<int64_t O::*>(&flag.target)) {
+                o.** wide = n;
+            } else {
+                o.*std::get<int O::*>(flag.target) = static_cast<int>(n);
+            }
+            return {};
+        }
+        case Kind::Seed: {
+            uint64_t n = 0;
+            if (!ParseNumber(word, n)) return fmt::format("{} wants a non-negative integer, not '{}'", flag.name, word);
+            o.*std::get<std::optional<uint64_t> O::*>(flag.target) = n;
+            return {};
+        }
+        case Kind::Seconds: {
+            double seconds = 0;
+            if (!ParseFloat(word, seconds) || seconds < 0) {
+                return fmt::format("{} wants seconds, not '{}'", flag.name, word);
+            }
+            o.*std::get<std::optional<float> O::*>(flag.target) = static_cast<float>(seconds);
+            return {};
+        }
+        case Kind::Choice:
+            if (!IsChoice(flag.argument, word))
+                return fmt::format("{} wants {}, not '{}'", flag.name, flag.argument, word);
+            o.*std::get<std::string O::*>(flag.target) = word;
+            return {};
+        case Kind::Ads: {
+            AdsSetting& ads = o.*std::get<AdsSetting O::*>(flag.target);
+            double fill = 0;
+            if (word == "always") {
+                ads = {AdsMode::Always, 1};
+            } else if (word == "never") {
+                ads = {AdsMode::Never, 0};
+            } else if (ParseFloat(word, fill) && fill >= 0 && fill <= 1) {
+                ads = {AdsMode::Fill, fill};
+            } else {
+                return fmt::format("{} wants always, never or a fill rate from 0 to 1, not '{}'", flag.name, word);
+            }
+            return {};
+        }
+        case Kind::Var: {
+            const size_t eq = word.find('=');
+            double number = 0;
+            if (eq == std::string::npos || eq == 0 || !ParseFloat(word.substr(eq + 1), number)) {
+                return fmt::format("{} wants name=number, not '{}'", flag.name, word);
+            }
+            (o.*std::get<std::vector<std::pair<std::string, double>> O::*>(flag.target))
+                .emplace_back(word.substr(0, eq), number);
+            return {};
+        }
+        case Kind::Place: {
+            GeoPoint place;
+            if (!ParseFloat(words[0], place.latitude) || !ParseFloat(words[1], place.longitude) ||
+                std::abs(place.latitude) > kMaxLatitude || std::abs(place.longitude) > kMaxLongitude) {
+                return fmt::format("{} wants a latitude (-90..90) and a longitude (-360..360), not '{} {}'", flag.name,
+                                   words[0], words[1]);
+            }
+            o.*std::get<std::optional<GeoPoint> O::*>(flag.target) = place;
+            return {};
+        }
+    }
+    return {};
+}
+
+std::string UsageLeft(const Flag& flag) {
+    return flag.argument.empty() ? std::string(flag.name) : fmt::format("{} {}", flag.name, flag.argument);
+}
+
+std::string BuildUsage() {
+    size_t width = 0;
+    for (const Flag& flag : kFlags) width = std::max(width, UsageLeft(flag).size());
+    std::string text = "usage: shoal [options]\n";
+    for (const Flag& flag : kFlags) text += fmt::format("  {:<{}} {}\n", UsageLeft(flag), width, flag.help);
+    return text;
+}
+
 }  // namespace
 
 const char* LaunchUsage() {
-    return "usage: shoal [options]\n"
-           "  --headless            run without a window (also when there is no display)\n"
-           "  --seed N              seed of the run's random source\n"
-           "  --frames N            stop after N frames\n"
-           "  --data-dir DIR        player data directory (default $XDG_DATA_HOME/shoal)\n"
-           "  --summary FILE        write a JSON summary of the run at exit\n"
-           "  --splash-duration S   seconds the splash stays at least\n"
-           "  --fish N              headless: run a school of N fish around a moving shark\n"
-           "  --demo fish           window demo: a school that follows the steered shark\n"
-           "  --screenshot FILE     with --frames N: write a PNG of frame N and exit\n"
-           "  --bench flock|startup benchmarks (flock: --fish N --threads T --frames F)\n"
-           "  --threads T           worker threads (0: all cores)\n"
-           "  --eval CONDITION      evaluate a mission condition; --var name=value sets variables\n"
-           "  --help                this text\n";
+    static const std::string usage = BuildUsage();
+    return usage.c_str();
 }
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
     LaunchParse result;
-    LaunchOptions& o = result.options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                result.error = fmt::format("{} needs a value", arg);
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--seed") {
-            uint64_t seed = 0;
-            if (!value(text)) break;
-            if (!ParseNumber(text, seed)) {
-                result.error = fmt::format("--seed wants a non-negative integer, not '{}'", text);
-                break;
-            }
-            o.seed = seed;
-        } else if (arg == "--frames" || arg == "--fish" || arg == "--threads") {
-            int64_t n = 0;
-            if (!value(text)) break;
-            if (!ParseNumber(text, n) || n < 0 || n > 2'000'000'000) {
-                result.error = fmt::format("{} wants a non-negative integer, not '{}'", arg, text);
-                break;
-            }
-            if (arg == "--frames") o.frames = n;
-            if (arg == "--fish") o.fish = static_cast<int>(n);
-            if (arg == "--threads") o.threads = static_cast<int>(n);
-        } else if (arg == "--data-dir") {
-            if (!value(o.dataDir)) break;
-        } else if (arg == "--summary") {
-            if (!value(o.summaryFile)) break;
-        } else if (arg == "--screenshot") {
-            if (!value(o.screenshot)) break;
-        } else if (arg == "--splash-duration") {
-            double seconds = 0;
-            if (!value(text)) break;
-            if (!ParseFloat(text, seconds) || seconds < 0) {
-                result.error = fmt::format("--splash-duration wants seconds, not '{}'", text);
-                break;
-            }
-            o.splashDuration = static_cast<float>(seconds);
-        } else if (arg == "--bench") {
-            if (!value(o.bench)) break;
-            if (o.bench != "flock" && o.bench != "startup") {
-                result.error = fmt::format("unknown benchmark '{}' (flock, startup)", o.bench);
-                break;
-            }
-        } else if (arg == "--demo") {
-            if (!value(o.demo)) break;
-            if (o.demo != "fish") {
-                result.error = fmt::format("unknown demo '{}' (fish)", o.demo);
-                break;
-            }
-        } else if (arg == "--eval") {
-            if (!value(o.eval)) break;
-            o.evalGiven = true;
-        } else if (arg == "--var") {
-            if (!value(text)) break;
-            const size_t eq = text.find('=');
-            double number = 0;
-            if (eq == std::string::npos || eq == 0 || !ParseFloat(text.substr(eq + 1), number)) {
-                result.error = fmt::format("--var wants name=number, not '{}'", text);
-                break;
-            }
-            o.vars.emplace_back(text.substr(0, eq), number);
-        } else {
-            result.error = fmt::format("unknown option '{}' (try --help)", arg);
+    std::vector<std::string_view> seen;
+    for (size_t i = 0; i < args.size() && result.error.empty(); ++i) {
+        const Flag* flag = Find(args[i]);
+        if (!flag) {
+            result.error = fmt::format("unknown option '{}' (try --help)", args[i]);
+            break;
+        }
+        const size_t count = WordsAfter(flag->kind);
+        if (args.size() - i - 1 < count) {
+            result.error = fmt::format("{} needs {}", flag->name, flag->argument);
+            break;
+        }
+        result.error = Apply(*flag, std::span(args).subspan(i + 1, count), result.options);
+        if (flag->given) result.options.*(flag->given) = true;
+        seen.push_back(flag->name);
+        i += count;
+    }
+    if (!result.error.empty()) return result;
+    const auto given = [&](std::string_view name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
+    for (const Needs& rule : kNeeds) {
+        if (given(rule.flag) && !given(rule.other)) {
+            result.error = fmt::format("{} needs {} {}", rule.flag, rule.other, Find(rule.other)->argument);
             break;
         }
     }

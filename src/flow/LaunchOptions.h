@@ -8,7 +8,22 @@
 
 namespace shoal {
 
-// What the command line asked for.
+// A place on the globe given on the command line, degrees.
+struct GeoPoint {
+    double latitude = 0;
+    double longitude = 0;
+};
+
+// How the simulated ads answer (--ads): the game's default, always ready, never ready, or ready for a
+// share of the requests.
+enum class AdsMode { Default, Always, Never, Fill };
+
+struct AdsSetting {
+    AdsMode mode = AdsMode::Default;
+    double fill = 0;  // with Fill: the share of requests that find an ad, 0...1
+};
+
+// What the command line asked for. Each field is set by one flag of the table in LaunchOptions.cpp.
 struct LaunchOptions {
     bool help = false;
     bool headless = false;
@@ -27,6 +42,18 @@ struct LaunchOptions {
     int fish = -1;
     int threads = 0;
     std::string screenshot;
+
+    // Parsed and kept for the parts of the game that act on them.
+    bool autoplay = false;
+    int64_t levels = -1;  // < 0: until quit
+    AdsSetting ads;
+    std::string recordFile;
+    std::string replayFile;
+    std::string lang;  // "zh" or "en"; empty: the game's own
+    bool dev = false;
+    std::optional<GeoPoint> inspectCell;
+    int64_t level = -1;  // with --inspect-cell
+    std::optional<GeoPoint> where;
 };
 
 struct LaunchParse {
@@ -35,6 +62,7 @@ struct LaunchParse {
 };
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args);
+// The --help text, one line per flag of the table.
 const char* LaunchUsage();
 
 }  // namespace shoal

@@ -37,7 +37,7 @@ const Color kSharkBody{0x3C / 255.0f, 0x4A / 255.0f, 0x57 / 255.0f, 1.0f};
 
 // One kind as the preview shows it: its frames, cycle and look.
 struct Kind {
-    int type;
+    FishKind type;
     int nameId;
     const char* animation;
     const char* prefix;
@@ -50,11 +50,16 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {0, 10, "fish", "simple_", 0, 7, 0.42f, 1.0f, 5, 62}, {3, 10, "fish", "simple_", 0, 7, 0.42f, 1.3f, 6, 8},
-    {4, 21, "fish", "simple_", 0, 7, 0.42f, 1.4f, 6, 5},  {2, 20, "marlin", "marlin_", 7, 0, 0.75f, 1.6f, 8, 4},
-    {6, 22, "bob", "bob_", 0, 9, 0.4f, 2.0f, 8, 4},       {7, 23, "m", "m_", 0, 18, 0.42f, 1.6f, 7, 4},
-    {8, 11, "eel", "eel_", 0, 13, 0.5f, 0.8f, 13, 3},     {9, 12, "round", "r_", 0, 0, 0.5f, 0.3f, 5, 3},
-    {10, 13, "cert", "c_", 0, 6, 0.4f, 0.8f, 4, 4},       {11, 14, "flounder", "flo_", 0, 7, 0.4f, 1.3f, 6, 3},
+    {FishKind::Plain, 10, "fish", "simple_", 0, 7, 0.42f, 1.0f, 5, 62},
+    {FishKind::Gold, 10, "fish", "simple_", 0, 7, 0.42f, 1.3f, 6, 8},
+    {FishKind::Power, 21, "fish", "simple_", 0, 7, 0.42f, 1.4f, 6, 5},
+    {FishKind::Marlin, 20, "marlin", "marlin_", 7, 0, 0.75f, 1.6f, 8, 4},
+    {FishKind::Bob, 22, "bob", "bob_", 0, 9, 0.4f, 2.0f, 8, 4},
+    {FishKind::M, 23, "m", "m_", 0, 18, 0.42f, 1.6f, 7, 4},
+    {FishKind::Eel, 11, "eel", "eel_", 0, 13, 0.5f, 0.8f, 13, 3},
+    {FishKind::Puffer, 12, "round", "r_", 0, 0, 0.5f, 0.3f, 5, 3},
+    {FishKind::Crescent, 13, "cert", "c_", 0, 6, 0.4f, 0.8f, 4, 4},
+    {FishKind::Flounder, 14, "flounder", "flo_", 0, 7, 0.4f, 1.3f, 6, 3},
 };
 
 std::vector<std::string> FrameNames(const Kind& kind) {
@@ -221,9 +226,9 @@ void SeaPreview::SpawnSchool(int count, float2 centre) {
         sprite.uv = frames.uv;
         sprite.offsetX = -9;
         sprite.offsetY = 14;
-        sprite.color = GameColors::GetFishColor(kind.type);
+        sprite.color = GameColors::GetFishColor(KindNumber(kind.type));
         sprite.scale = float3(kind.baseScale * (0.75f + 0.75f * Uniform()));
-        if (kind.type == 9) {
+        if (kind.type == FishKind::Puffer) {
             sprite.scaleAnim = 1;
             sprite.scaleBase = 5 * (0.75f + 0.75f * Uniform());
             sprite.scaleSpeed = 0.8f + 0.6f * Uniform();
@@ -234,7 +239,7 @@ void SeaPreview::SpawnSchool(int count, float2 centre) {
         place.Position = float3(centre.x + (2 * Uniform() - 1) * 80, 0, centre.y + (2 * Uniform() - 1) * 80);
         place.Forward = float3(std::sin(a), 0, std::cos(a));
         place.Right = float3(std::cos(a), 0, -std::sin(a));
-        const BoidGroup group{_schools, kind.type, kind.nameId, 0, kind.speed, centre.x, centre.y, 1.0f};
+        const BoidGroup group{_schools, KindNumber(kind.type), kind.nameId, 0, kind.speed, centre.x, centre.y, 1.0f};
         entities.CreateEntity(Boid{42}, group, place, sprite, frames, list);
     }
 }

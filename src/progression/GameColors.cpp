@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "flock/FishKind.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -150,8 +151,8 @@ void GameColors::UpdateFishColors() {
 }
 
 const Color& GameColors::GetFishColor(int type) {
-    if (type == 3) return S().gold;
-    if (type == 4) return S().power;
+    if (type == KindNumber(FishKind::Gold)) return S().gold;
+    if (type == KindNumber(FishKind::Power)) return S().power;
     return S().normal;
 }
 

@@ -202,8 +202,8 @@ void GameConfig::ReportBadSwitch(std::string_view key, std::string_view text, st
     std::string id = fmt::format("{}={}", key, text);
     if (S().reportedSwitches.contains(id)) return;
     S().reportedSwitches.insert(std::move(id));
-    Log::Warning(
-        fmt::format("[settings] remote switch \"{}\": \"{}\" is not a {}; using the default", key, text, kind));
+    Log::Warning(fmt::format("[settings] remote switch \"{}\": \"{}\" is not a {}; using the default", key,
+                             SettingsLog::Excerpt(text), kind));
 }
 
 GameConfig::State& GameConfig::S() {

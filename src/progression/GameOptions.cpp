@@ -3,12 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
 #include "platform/Log.h"
 #include "platform/Rounding.h"
+#include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/GameConfig.h"
@@ -19,17 +22,150 @@ namespace shoal {
 namespace {
 
 constexpr std::string_view kDefaultSkin = "shark";
-constexpr float kFirstLatitude = -20.0f;
-constexpr float kFirstLongitude = 10.0f;
-constexpr int kMaxRank = 10;
 constexpr int kMaxNewUnlock = 100;
 
-// Read limits of the stored ints.
+// ---- The table of stored keys ----
+
+using Id = detail::StoredId;
+constexpr size_t kIdCount = static_cast<size_t>(Id::Count);
+
+// How a value is kept in the store and read back at start.
+enum class Form {
+    Int,          // clamped to 0...limit and logged
+    Flag,         // 1 or 0; read as (int clamped to 0...limit, logged) > 0
+    InverseFlag,  // stores 1 - value; on when the stored int is < 1
+    UnreadFlag,   // 1 or 0; never read, off at every start
+    Coordinate,   // degrees; a number beyond +-limit (or not a number) takes the default
+    Text,         // a text longer than limit bytes (or shorter than minLength) takes the default
+};
+
+// What a write does with the value it is given.
+enum class Rule {
+    Plain,     // stored as given
+    Record,    // a value below the current one is ignored
+    OnChange,  // stored only when it differs
+    Counter,   // the value is added
+    Rank,      // the value is added while the current one is below limit
+    Clamp,     // clamped to 0...limit, then stored
+};
+
+struct StoredKey {
+    Id id;
+    std::string_view key;
+    Form form;
+    Rule rule;
+    double limit;           // see Form and Rule
+    double number;          // default of a number read at start; value of a flag before Init
+    std::string_view text;  // default of a text
+    size_t minLength;       // texts only
+    Id partner;             // coordinates: the default applies only when neither this key nor the partner's is stored
+};
+
+constexpr StoredKey Int(Id id, std::string_view key, int limit, Rule rule = Rule::Plain) {
+    return {id, key, Form::Int, rule, static_cast<double>(limit), 0, {}, 0, id};
+}
+constexpr StoredKey Flag(Id id, std::string_view key, Form form, bool beforeInit = false, int limit = 0) {
+    return {id, key, form, Rule::Plain, static_cast<double>(limit), beforeInit ? 1.0 : 0.0, {}, 0, id};
+}
+constexpr StoredKey Coordinate(Id id, std::string_view key, float firstStart, float limit, Id partner) {
+    return {id, key, Form::Coordinate, Rule::Plain, limit, firstStart, {}, 0, partner};
+}
+constexpr StoredKey Text(Id id, std::string_view key, std::string_view fallback, size_t minLength, size_t maxLength) {
+    return {id, key, Form::Text, Rule::Plain, static_cast<double>(maxLength), 0, fallback, minLength, id};
+}
+
 constexpr int kCoinsLimit = 10'000'000;
 constexpr int kUpgradeLimit = 100;
 constexpr int kBigRecordLimit = 1'000'000'000;
 constexpr int kRecordLimit = 1'000'000;
 constexpr int kRetryLimit = 10;
+constexpr int kMaxRank = 10;
+// Latitude wraps at the poles; a longitude further than a hundred times round the globe is no place
+// the shark swam to.
+constexpr float kLatitudeLimit = 90.0f;
+constexpr float kLongitudeLimit = 36'000.0f;
+// A skin id is a short name; a stored time is a 64-bit number in decimal.
+constexpr size_t kSkinIdLimit = 64;
+constexpr size_t kTimeTextLimit = 32;
+
+constexpr StoredKey kStoredKeys[] = {
+    Flag(Id::Sound, PrefKeys::SoundDisabled, Form::InverseFlag, true),
+    Flag(Id::Vibrate, PrefKeys::VibrateDisabled, Form::InverseFlag, true),
+    Flag(Id::QualityHi, PrefKeys::QualityHiDisabled, Form::InverseFlag),
+    Flag(Id::Invert, PrefKeys::InvertEnabled, Form::UnreadFlag),
+    Int(Id::Coins, PrefKeys::Coins, kCoinsLimit),  // written unclamped; the limit applies at the next start
+    Coordinate(Id::Latitude, PrefKeys::Latitude, -20.0f, kLatitudeLimit, Id::Longitude),
+    Coordinate(Id::Longitude, PrefKeys::Longitude, 10.0f, kLongitudeLimit, Id::Latitude),
+    Int(Id::UPower, PrefKeys::UPower, kUpgradeLimit),
+    Int(Id::UFish, PrefKeys::UFish, kUpgradeLimit),
+    Int(Id::UBonus, PrefKeys::UBonus, kUpgradeLimit),
+    Text(Id::FishSkin, PrefKeys::FishSkin, kDefaultSkin, 1, kSkinIdLimit),  // an empty id names no skin
+    Int(Id::HighFishScore, PrefKeys::HighFishScore, kBigRecordLimit, Rule::Record),
+    Int(Id::TravelDistance, PrefKeys::TravelDistance, kBigRecordLimit, Rule::Record),
+    Int(Id::SharksKill, PrefKeys::SharksKill, kRecordLimit, Rule::Record),
+    Int(Id::CrescentFish, PrefKeys::CrescentFish, kRecordLimit, Rule::Record),
+    Int(Id::AdventureScore, PrefKeys::AdventureScore, kRecordLimit, Rule::Record),
+    Int(Id::AdventureTime, PrefKeys::AdventureTime, kRecordLimit, Rule::Record),
+    Int(Id::Mission, PrefKeys::Mission, kRecordLimit, Rule::OnChange),
+    Int(Id::Boss, PrefKeys::Boss, kRecordLimit),
+    Flag(Id::LevelRetry, PrefKeys::LevelRetry, Form::Flag, false, kRetryLimit),
+    Int(Id::AchTraveDistance, PrefKeys::AchTraveDistance, kBigRecordLimit, Rule::Counter),
+    Int(Id::AchSharksKill, PrefKeys::AchSharksKill, kRecordLimit, Rule::Counter),
+    Int(Id::AchGoldFish, PrefKeys::AchGoldFish, kRecordLimit, Rule::Counter),
+    Int(Id::AchTraveRank, PrefKeys::AchTraveRank, kMaxRank, Rule::Rank),
+    Int(Id::AchSharksRank, PrefKeys::AchSharksRank, kMaxRank, Rule::Rank),
+    Int(Id::AchGoldFishRank, PrefKeys::AchGoldFishRank, kMaxRank, Rule::Rank),
+    Int(Id::AchLevelRank, PrefKeys::AchLevelRank, kMaxRank, Rule::Rank),
+    Int(Id::AchEnergyRank, PrefKeys::AchEnergyRank, kMaxRank, Rule::Rank),
+    Int(Id::AchFishRank, PrefKeys::AchFishRank, kMaxRank, Rule::Rank),
+    Int(Id::AchRewardRank, PrefKeys::AchRewardRank, kMaxRank, Rule::Rank),
+    Text(Id::OpenSysTime, PrefKeys::OpenSysTime, {}, 0, kTimeTextLimit),  // absent on the first start
+    Int(Id::NewUnlock, PrefKeys::NewUnlock, kMaxNewUnlock, Rule::Clamp),
+};
+
+constexpr bool EveryIdDeclaredInOrder() {
+    if (std::size(kStoredKeys) != kIdCount) return false;
+    for (size_t i = 0; i < kIdCount; ++i) {
+        if (kStoredKeys[i].id != static_cast<Id>(i)) return false;
+    }
+    return true;
+}
+static_assert(EveryIdDeclaredInOrder(), "one declaration per stored value, in the order of Id");
+
+const StoredKey& Declared(Id id) {
+    return kStoredKeys[static_cast<size_t>(id)];
+}
+
+// ---- The state ----
+
+struct StoredValue {
+    int number = 0;  // ints and flags
+    float real = 0;  // coordinates
+    std::string text;
+    bool present = false;  // texts: the key held a usable text at start
+};
+
+// Everything GameOptions holds for the run besides the per-level fields.
+struct GameOptionsState {
+    GameOptionsState() {
+        for (const StoredKey& k : kStoredKeys) {
+            if (k.form != Form::Coordinate) values[static_cast<size_t>(k.id)].number = static_cast<int>(k.number);
+        }
+    }
+    std::array<StoredValue, kIdCount> values;
+    OpenSysTime::Ticks openSysTimeDifference{0};
+    std::function<double()> levelDistanceSource;
+};
+
+GameOptionsState& State() {
+    return Locator<GameOptionsState>::value();
+}
+
+StoredValue& Value(Id id) {
+    return State().values[static_cast<size_t>(id)];
+}
+
+// ---- Generic reading, writing and clamping ----
 
 int SaturatingAdd(int a, int b) {
     const int64_t sum = static_cast<int64_t>(a) + b;
@@ -42,28 +178,68 @@ int ClampToInt(double value) {
                                        static_cast<double>(std::numeric_limits<int>::max())));
 }
 
-// A record only moves up.
-void SetRecord(int& field, std::string_view key, int value) {
-    if (value < field) return;
-    field = value;
-    PlayerPrefs::SetInt(key, value);
+float ReadCoordinate(const StoredKey& k) {
+    const auto fallback = static_cast<float>(k.number);
+    if (!PlayerPrefs::HasKey(k.key) && !PlayerPrefs::HasKey(Declared(k.partner).key)) return fallback;
+    // One of the pair is stored: a missing (or mistyped) one reads 0.
+    const float value = PlayerPrefs::GetFloat(k.key, 0.0f);
+    if (std::isfinite(value) && std::abs(value) <= k.limit) return value;
+    Log::Warning(fmt::format("[settings] stored {} {} is no place on the globe; using {}", k.key, value, fallback));
+    return fallback;
 }
 
-void AddToCounter(int& field, std::string_view key, int amount) {
-    field = SaturatingAdd(field, amount);
-    PlayerPrefs::SetInt(key, field);
+void ReadText(const StoredKey& k, StoredValue& v) {
+    v.text = std::string(k.text);
+    v.present = false;
+    if (!PlayerPrefs::HasKey(k.key)) return;
+    std::string stored = PlayerPrefs::GetString(k.key, k.text);
+    if (stored.size() > static_cast<size_t>(k.limit)) {
+        Log::Warning(fmt::format("[settings] stored {} \"{}\" is longer than any {} ({} bytes); taken as absent", k.key,
+                                 SettingsLog::Excerpt(stored), k.key, k.limit));
+        return;
+    }
+    if (stored.size() < k.minLength) return;
+    v.text = std::move(stored);
+    v.present = true;
 }
 
-void AddToRank(int& field, std::string_view key, int amount) {
-    if (field >= kMaxRank) return;
-    field = SaturatingAdd(field, amount);
-    PlayerPrefs::SetInt(key, field);
+void Load(const StoredKey& k) {
+    StoredValue& v = Value(k.id);
+    const int limit = static_cast<int>(k.limit);
+    switch (k.form) {
+        case Form::Int: v.number = GameOptions::GetInt(k.key, limit); break;
+        case Form::Flag: v.number = GameOptions::GetInt(k.key, limit) > 0 ? 1 : 0; break;
+        case Form::InverseFlag: v.number = PlayerPrefs::GetInt(k.key) < 1 ? 1 : 0; break;
+        case Form::UnreadFlag: v.number = 0; break;
+        case Form::Coordinate: v.real = ReadCoordinate(k); break;
+        case Form::Text: ReadText(k, v); break;
+    }
 }
 
-// A stored coordinate that is not a finite number (someone else's write) reads as missing.
-float ReadCoordinate(std::string_view key) {
-    const float value = PlayerPrefs::GetFloat(key, 0.0f);
-    return std::isfinite(value) ? value : 0.0f;
+void Store(const StoredKey& k, const StoredValue& v) {
+    switch (k.form) {
+        case Form::Int:
+        case Form::Flag:
+        case Form::UnreadFlag: PlayerPrefs::SetInt(k.key, v.number); break;
+        case Form::InverseFlag: PlayerPrefs::SetInt(k.key, 1 - v.number); break;
+        case Form::Coordinate: PlayerPrefs::SetFloat(k.key, v.real); break;
+        case Form::Text: PlayerPrefs::SetString(k.key, v.text); break;
+    }
+}
+
+// The time since the previous start, from the text read at start; zero when there was none.
+void MeasureTimeSincePreviousStart() {
+    GameOptionsState& s = State();
+    s.openSysTimeDifference = OpenSysTime::Ticks{0};
+    const StoredValue& stored = Value(Id::OpenSysTime);
+    if (!stored.present) return;
+    const auto previous = OpenSysTime::ParseLocal(stored.text, std::chrono::seconds(Time::LocalOffsetSeconds()));
+    if (!previous) {
+        Log::Warning(fmt::format("[settings] stored {} \"{}\" is not a time; taken as the first start",
+                                 PrefKeys::OpenSysTime, SettingsLog::Excerpt(stored.text)));
+        return;
+    }
+    s.openSysTimeDifference = std::chrono::time_point_cast<OpenSysTime::Ticks>(Time::LocalNow()) - *previous;
 }
 
 float NearestMultipleOf5(float degrees) {
@@ -101,75 +277,73 @@ std::string Grouped(int num) {
 
 }  // namespace
 
-GameOptions::Stored GameOptions::_stored;
+namespace detail {
+
+int StoredInt(StoredId id) {
+    return Value(id).number;
+}
+bool StoredFlag(StoredId id) {
+    return Value(id).number != 0;
+}
+float StoredReal(StoredId id) {
+    return Value(id).real;
+}
+const std::string& StoredText(StoredId id) {
+    return Value(id).text;
+}
+
+// An int written by its key's rule.
+void WriteInt(StoredId id, int value) {
+    const StoredKey& k = Declared(id);
+    StoredValue& v = Value(id);
+    switch (k.rule) {
+        case Rule::Plain: v.number = value; break;
+        case Rule::Record:
+            if (value < v.number) return;
+            v.number = value;
+            break;
+        case Rule::OnChange:
+            if (value == v.number) return;
+            v.number = value;
+            break;
+        case Rule::Counter: v.number = SaturatingAdd(v.number, value); break;
+        case Rule::Rank:
+            if (v.number >= static_cast<int>(k.limit)) return;
+            v.number = SaturatingAdd(v.number, value);
+            break;
+        case Rule::Clamp: v.number = std::clamp(value, 0, static_cast<int>(k.limit)); break;
+    }
+    Store(k, v);
+}
+
+void WriteFlag(StoredId id, bool value) {
+    Value(id).number = value ? 1 : 0;
+    Store(Declared(id), Value(id));
+}
+
+void WriteReal(StoredId id, float value) {
+    Value(id).real = value;
+    Store(Declared(id), Value(id));
+}
+
+void WriteText(StoredId id, std::string_view value) {
+    Value(id).text = value;
+    Store(Declared(id), Value(id));
+}
+
+}  // namespace detail
 
 // ---- Start-up ----
 
 void GameOptions::Init() {
     Log::Message(SettingsLog::Init);
-    Stored& s = _stored;
-    s.sound = PlayerPrefs::GetInt(PrefKeys::SoundDisabled) < 1;
-    s.vibrate = PlayerPrefs::GetInt(PrefKeys::VibrateDisabled) < 1;
-    s.qualityHi = PlayerPrefs::GetInt(PrefKeys::QualityHiDisabled) < 1;
-    s.invert = false;
-    s.coins = GetInt(PrefKeys::Coins, kCoinsLimit);
-
-    if (!PlayerPrefs::HasKey(PrefKeys::Latitude) && !PlayerPrefs::HasKey(PrefKeys::Longitude)) {
-        s.latitude = kFirstLatitude;
-        s.longitude = kFirstLongitude;
-    } else {
-        s.latitude = ReadCoordinate(PrefKeys::Latitude);
-        s.longitude = ReadCoordinate(PrefKeys::Longitude);
+    for (const StoredKey& k : kStoredKeys) {
+        Load(k);
+        // The time since the previous start is measured where its key stands in the load order.
+        if (k.id == Id::OpenSysTime) MeasureTimeSincePreviousStart();
     }
-
-    s.uPowerLevel = GetInt(PrefKeys::UPower, kUpgradeLimit);
-    s.uFishLevel = GetInt(PrefKeys::UFish, kUpgradeLimit);
-    s.uBonusLevel = GetInt(PrefKeys::UBonus, kUpgradeLimit);
-
-    // An empty id names no skin; the default one is always owned.
-    s.fishSkin = PlayerPrefs::GetString(PrefKeys::FishSkin, kDefaultSkin);
-    if (s.fishSkin.empty()) s.fishSkin = kDefaultSkin;
-
-    s.highFishScore = GetInt(PrefKeys::HighFishScore, kBigRecordLimit);
-    s.travelDistance = GetInt(PrefKeys::TravelDistance, kBigRecordLimit);
-    s.sharksKill = GetInt(PrefKeys::SharksKill, kRecordLimit);
-    s.crescentFish = GetInt(PrefKeys::CrescentFish, kRecordLimit);
-    s.adventureScore = GetInt(PrefKeys::AdventureScore, kRecordLimit);
-    s.adventureTime = GetInt(PrefKeys::AdventureTime, kRecordLimit);
-
-    s.mission = GetInt(PrefKeys::Mission, kRecordLimit);
-    s.boss = GetInt(PrefKeys::Boss, kRecordLimit);
-    s.levelRetry = GetInt(PrefKeys::LevelRetry, kRetryLimit) > 0;
-
-    s.achTraveDistance = GetInt(PrefKeys::AchTraveDistance, kBigRecordLimit);
-    s.achSharksKill = GetInt(PrefKeys::AchSharksKill, kRecordLimit);
-    s.achGoldFish = GetInt(PrefKeys::AchGoldFish, kRecordLimit);
-    s.achTraveRank = GetInt(PrefKeys::AchTraveRank, kMaxRank);
-    s.achSharksRank = GetInt(PrefKeys::AchSharksRank, kMaxRank);
-    s.achGoldFishRank = GetInt(PrefKeys::AchGoldFishRank, kMaxRank);
-    s.achLevelRank = GetInt(PrefKeys::AchLevelRank, kMaxRank);
-    s.achEnergyRank = GetInt(PrefKeys::AchEnergyRank, kMaxRank);
-    s.achFishRank = GetInt(PrefKeys::AchFishRank, kMaxRank);
-    s.achRewardRank = GetInt(PrefKeys::AchRewardRank, kMaxRank);
-
-    LoadOpenSysTime();
-    s.newUnlock = GetInt(PrefKeys::NewUnlock, kMaxNewUnlock);
-
     const auto now = std::chrono::time_point_cast<OpenSysTime::Ticks>(Time::UtcNow());
     if (const auto text = OpenSysTime::Format(now)) PlayerPrefs::SetString(PrefKeys::OpenSysTime, *text);
-}
-
-void GameOptions::LoadOpenSysTime() {
-    _openSysTimeDifference = OpenSysTime::Ticks{0};
-    if (!PlayerPrefs::HasKey(PrefKeys::OpenSysTime)) return;
-    const std::string text = PlayerPrefs::GetString(PrefKeys::OpenSysTime);
-    const auto previous = OpenSysTime::ParseLocal(text, std::chrono::seconds(Time::LocalOffsetSeconds()));
-    if (!previous) {
-        Log::Warning(fmt::format("[settings] stored {} \"{}\" is not a time; taken as the first start",
-                                 PrefKeys::OpenSysTime, text));
-        return;
-    }
-    _openSysTimeDifference = std::chrono::time_point_cast<OpenSysTime::Ticks>(Time::LocalNow()) - *previous;
 }
 
 int GameOptions::GetInt(std::string_view name, int limit) {
@@ -187,162 +361,15 @@ void GameOptions::SetBool(std::string_view name, bool value) {
 
 // ---- Stored values ----
 
-int GameOptions::Coins() {
-    return _stored.coins;
-}
-void GameOptions::SetCoins(int value) {
-    _stored.coins = value;
-    PlayerPrefs::SetInt(PrefKeys::Coins, value);
-}
 std::string GameOptions::CoinsText() {
     return CoinsShortText(Coins());
 }
 
-bool GameOptions::Sound() {
-    return _stored.sound;
-}
-void GameOptions::SetSound(bool value) {
-    _stored.sound = value;
-    PlayerPrefs::SetInt(PrefKeys::SoundDisabled, value ? 0 : 1);
-}
-bool GameOptions::Vibrate() {
-    return _stored.vibrate;
-}
-void GameOptions::SetVibrate(bool value) {
-    _stored.vibrate = value;
-    PlayerPrefs::SetInt(PrefKeys::VibrateDisabled, value ? 0 : 1);
-}
-bool GameOptions::QualityHi() {
-    return _stored.qualityHi;
-}
-void GameOptions::SetQualityHi(bool value) {
-    _stored.qualityHi = value;
-    PlayerPrefs::SetInt(PrefKeys::QualityHiDisabled, value ? 0 : 1);
-}
-bool GameOptions::Invert() {
-    return _stored.invert;
-}
-void GameOptions::SetInvert(bool value) {
-    _stored.invert = value;
-    PlayerPrefs::SetInt(PrefKeys::InvertEnabled, value ? 1 : 0);
-}
-
-float GameOptions::Latitude() {
-    return _stored.latitude;
-}
-void GameOptions::SetLatitude(float value) {
-    _stored.latitude = value;
-    PlayerPrefs::SetFloat(PrefKeys::Latitude, value);
-}
-float GameOptions::Longitude() {
-    return _stored.longitude;
-}
-void GameOptions::SetLongitude(float value) {
-    _stored.longitude = value;
-    PlayerPrefs::SetFloat(PrefKeys::Longitude, value);
-}
 void GameOptions::SaveGeo() {
-    SetLongitude(NearestMultipleOf5(_stored.longitude));
-    SetLatitude(NearestMultipleOf5(_stored.latitude));
+    SetLongitude(NearestMultipleOf5(Longitude()));
+    SetLatitude(NearestMultipleOf5(Latitude()));
 }
 
-int GameOptions::UPowerLevel() {
-    return _stored.uPowerLevel;
-}
-void GameOptions::SetUPowerLevel(int value) {
-    _stored.uPowerLevel = value;
-    PlayerPrefs::SetInt(PrefKeys::UPower, value);
-}
-int GameOptions::UFishLevel() {
-    return _stored.uFishLevel;
-}
-void GameOptions::SetUFishLevel(int value) {
-    _stored.uFishLevel = value;
-    PlayerPrefs::SetInt(PrefKeys::UFish, value);
-}
-int GameOptions::UBonusLevel() {
-    return _stored.uBonusLevel;
-}
-void GameOptions::SetUBonusLevel(int value) {
-    _stored.uBonusLevel = value;
-    PlayerPrefs::SetInt(PrefKeys::UBonus, value);
-}
-
-const std::string& GameOptions::FishSkin() {
-    return _stored.fishSkin;
-}
-void GameOptions::SetFishSkin(std::string_view value) {
-    _stored.fishSkin = value;
-    PlayerPrefs::SetString(PrefKeys::FishSkin, value);
-}
-
-int GameOptions::HighFishScore() {
-    return _stored.highFishScore;
-}
-void GameOptions::SetHighFishScore(int value) {
-    SetRecord(_stored.highFishScore, PrefKeys::HighFishScore, value);
-}
-int GameOptions::TravelDistance() {
-    return _stored.travelDistance;
-}
-void GameOptions::SetTravelDistance(int value) {
-    SetRecord(_stored.travelDistance, PrefKeys::TravelDistance, value);
-}
-int GameOptions::SharksKill() {
-    return _stored.sharksKill;
-}
-void GameOptions::SetSharksKill(int value) {
-    SetRecord(_stored.sharksKill, PrefKeys::SharksKill, value);
-}
-int GameOptions::AdventureScore() {
-    return _stored.adventureScore;
-}
-void GameOptions::SetAdventureScore(int value) {
-    SetRecord(_stored.adventureScore, PrefKeys::AdventureScore, value);
-}
-int GameOptions::AdventureTime() {
-    return _stored.adventureTime;
-}
-void GameOptions::SetAdventureTime(int value) {
-    SetRecord(_stored.adventureTime, PrefKeys::AdventureTime, value);
-}
-int GameOptions::CrescentFish() {
-    return _stored.crescentFish;
-}
-void GameOptions::SetCrescentFish(int value) {
-    SetRecord(_stored.crescentFish, PrefKeys::CrescentFish, value);
-}
-
-int GameOptions::Mission() {
-    return _stored.mission;
-}
-void GameOptions::SetMission(int value) {
-    if (value == _stored.mission) return;
-    _stored.mission = value;
-    PlayerPrefs::SetInt(PrefKeys::Mission, value);
-}
-bool GameOptions::LevelRetry() {
-    return _stored.levelRetry;
-}
-void GameOptions::SetLevelRetry(bool value) {
-    _stored.levelRetry = value;
-    PlayerPrefs::SetInt(PrefKeys::LevelRetry, value ? 1 : 0);
-}
-int GameOptions::Boss() {
-    return _stored.boss;
-}
-void GameOptions::SetBoss(int value) {
-    _stored.boss = value;
-    PlayerPrefs::SetInt(PrefKeys::Boss, value);
-}
-
-int GameOptions::NewUnlock() {
-    return _stored.newUnlock;
-}
-void GameOptions::SetNewUnlock(int value) {
-    _stored.newUnlock = std::clamp(value, 0, kMaxNewUnlock);
-    PlayerPrefs::SetInt(PrefKeys::NewUnlock, _stored.newUnlock);
-}
 int GameOptions::NewUnlockNext() {
     return std::min(SaturatingAdd(NewUnlock(), NewUnlockAdd), kMaxNewUnlock);
 }
@@ -350,70 +377,8 @@ bool GameOptions::NewUnlockHasSkin() {
     return !(FishSkinIsOpen("croco") && FishSkinIsOpen("dyno"));
 }
 
-int GameOptions::AchTraveDistance() {
-    return _stored.achTraveDistance;
-}
-void GameOptions::AddAchTraveDistance(int amount) {
-    AddToCounter(_stored.achTraveDistance, PrefKeys::AchTraveDistance, amount);
-}
-int GameOptions::AchsharksKill() {
-    return _stored.achSharksKill;
-}
-void GameOptions::AddAchsharksKill(int amount) {
-    AddToCounter(_stored.achSharksKill, PrefKeys::AchSharksKill, amount);
-}
-int GameOptions::AchgoldFish() {
-    return _stored.achGoldFish;
-}
-void GameOptions::AddAchgoldFish(int amount) {
-    AddToCounter(_stored.achGoldFish, PrefKeys::AchGoldFish, amount);
-}
-
-int GameOptions::AchTraveRank() {
-    return _stored.achTraveRank;
-}
-void GameOptions::AddAchTraveRank(int amount) {
-    AddToRank(_stored.achTraveRank, PrefKeys::AchTraveRank, amount);
-}
-int GameOptions::AchSharksRank() {
-    return _stored.achSharksRank;
-}
-void GameOptions::AddAchSharksRank(int amount) {
-    AddToRank(_stored.achSharksRank, PrefKeys::AchSharksRank, amount);
-}
-int GameOptions::AchGoldFishRank() {
-    return _stored.achGoldFishRank;
-}
-void GameOptions::AddAchGoldFishRank(int amount) {
-    AddToRank(_stored.achGoldFishRank, PrefKeys::AchGoldFishRank, amount);
-}
-int GameOptions::AchLevelRank() {
-    return _stored.achLevelRank;
-}
-void GameOptions::AddAchLevelRank(int amount) {
-    AddToRank(_stored.achLevelRank, PrefKeys::AchLevelRank, amount);
-}
-int GameOptions::AchEnergyRank() {
-    return _stored.achEnergyRank;
-}
-void GameOptions::AddAchEnergyRank(int amount) {
-    AddToRank(_stored.achEnergyRank, PrefKeys::AchEnergyRank, amount);
-}
-int GameOptions::AchFishRank() {
-    return _stored.achFishRank;
-}
-void GameOptions::AddAchFishRank(int amount) {
-    AddToRank(_stored.achFishRank, PrefKeys::AchFishRank, amount);
-}
-int GameOptions::AchRewardRank() {
-    return _stored.achRewardRank;
-}
-void GameOptions::AddAchRewardRank(int amount) {
-    AddToRank(_stored.achRewardRank, PrefKeys::AchRewardRank, amount);
-}
-
 OpenSysTime::Ticks GameOptions::OpenSysTimeDifference() {
-    return _openSysTimeDifference;
+    return State().openSysTimeDifference;
 }
 
 // ---- Skins ----
@@ -462,8 +427,9 @@ bool GameOptions::FirstMission() {
 }
 
 int GameOptions::LevelDistance() {
-    if (!_levelDistanceSource) return 0;
-    return ClampToInt(std::floor(_levelDistanceSource() / 1000.0));
+    const auto& source = State().levelDistanceSource;
+    if (!source) return 0;
+    return ClampToInt(std::floor(source() / 1000.0));
 }
 
 int GameOptions::LevelPlaySeconds() {
@@ -507,7 +473,7 @@ std::string GameOptions::CoinsShortText(int num) {
 }
 
 void GameOptions::SetLevelDistanceSource(std::function<double()> source) {
-    _levelDistanceSource = std::move(source);
+    State().levelDistanceSource = std::move(source);
 }
 
 void GameOptions::ResetForTests() {
@@ -531,9 +497,13 @@ void GameOptions::ResetForTests() {
     LevelBossEaten = false;
     LevelKilledByHunter = false;
     NewUnlockAdd = 15;
-    _stored = Stored{};
-    _openSysTimeDifference = OpenSysTime::Ticks{0};
-    _levelDistanceSource = nullptr;
+    Locator<GameOptionsState>::reset();
 }
+
+namespace {
+// The per-level values go back with every other run-wide service.
+[[maybe_unused]] const bool kRegistered =
+    Services::Register("GameOptions", &GameOptions::ResetForTests, ServiceTier::Game);
+}  // namespace
 
 }  // namespace shoal

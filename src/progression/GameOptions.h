@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,9 +9,64 @@
 
 namespace shoal {
 
+namespace detail {
+
+// Every value GameOptions stores, in the order Init reads them. Each has one declaration (key, form,
+// default, read limit, write rule) in the table of stored keys in GameOptions.cpp.
+enum class StoredId : size_t {
+    Sound,
+    Vibrate,
+    QualityHi,
+    Invert,
+    Coins,
+    Latitude,
+    Longitude,
+    UPower,
+    UFish,
+    UBonus,
+    FishSkin,
+    HighFishScore,
+    TravelDistance,
+    SharksKill,
+    CrescentFish,
+    AdventureScore,
+    AdventureTime,
+    Mission,
+    Boss,
+    LevelRetry,
+    AchTraveDistance,
+    AchSharksKill,
+    AchGoldFish,
+    AchTraveRank,
+    AchSharksRank,
+    AchGoldFishRank,
+    AchLevelRank,
+    AchEnergyRank,
+    AchFishRank,
+    AchRewardRank,
+    OpenSysTime,
+    NewUnlock,
+    Count
+};
+
+// The value held for the run.
+int StoredInt(StoredId id);
+bool StoredFlag(StoredId id);
+float StoredReal(StoredId id);
+const std::string& StoredText(StoredId id);
+// Writes by the key's rule (plain, record, counter, rank, ...) and stores at once.
+void WriteInt(StoredId id, int value);
+void WriteFlag(StoredId id, bool value);
+void WriteReal(StoredId id, float value);
+void WriteText(StoredId id, std::string_view value);
+
+}  // namespace detail
+
 // Everything the game remembers between launches, mirrored to the preference store at every
 // change, plus the per-level values that are never stored and the level questions derived from
-// the mission number. A static service: its state is plain data that ResetForTests puts back.
+// the mission number. A static service: each stored value is one declaration in a table of keys in
+// GameOptions.cpp (key, form, default, read limit, write rule) read and written by generic code; the
+// values live in a state object in a locator slot that Services::ResetAll (or ResetForTests) puts back.
 class GameOptions {
 public:
     // ---- Per-level values (never stored; GameBase resets most of them at level start) ----
@@ -46,85 +102,88 @@ public:
     static void SetBool(std::string_view name, bool value);
 
     // ---- Stored values ----
-    static int Coins();
-    static void SetCoins(int value);  // kept as given; the limit applies at the next start
+    static int Coins() { return detail::StoredInt(Id::Coins); }
+    // Kept as given; the limit applies at the next start.
+    static void SetCoins(int value) { detail::WriteInt(Id::Coins, value); }
     static std::string CoinsText();
 
-    static bool Sound();
-    static void SetSound(bool value);
-    static bool Vibrate();
-    static void SetVibrate(bool value);
-    static bool QualityHi();
-    static void SetQualityHi(bool value);
-    static bool Invert();
-    static void SetInvert(bool value);
+    static bool Sound() { return detail::StoredFlag(Id::Sound); }
+    static void SetSound(bool value) { detail::WriteFlag(Id::Sound, value); }
+    static bool Vibrate() { return detail::StoredFlag(Id::Vibrate); }
+    static void SetVibrate(bool value) { detail::WriteFlag(Id::Vibrate, value); }
+    static bool QualityHi() { return detail::StoredFlag(Id::QualityHi); }
+    static void SetQualityHi(bool value) { detail::WriteFlag(Id::QualityHi, value); }
+    static bool Invert() { return detail::StoredFlag(Id::Invert); }
+    static void SetInvert(bool value) { detail::WriteFlag(Id::Invert, value); }
 
-    static float Latitude();
-    static void SetLatitude(float value);
-    static float Longitude();
-    static void SetLongitude(float value);
+    static float Latitude() { return detail::StoredReal(Id::Latitude); }
+    static void SetLatitude(float value) { detail::WriteReal(Id::Latitude, value); }
+    static float Longitude() { return detail::StoredReal(Id::Longitude); }
+    static void SetLongitude(float value) { detail::WriteReal(Id::Longitude, value); }
     // Both coordinates to the nearest multiple of 5 degrees, stored.
     static void SaveGeo();
 
-    static int UPowerLevel();
-    static void SetUPowerLevel(int value);
-    static int UFishLevel();
-    static void SetUFishLevel(int value);
-    static int UBonusLevel();
-    static void SetUBonusLevel(int value);
+    static int UPowerLevel() { return detail::StoredInt(Id::UPower); }
+    static void SetUPowerLevel(int value) { detail::WriteInt(Id::UPower, value); }
+    static int UFishLevel() { return detail::StoredInt(Id::UFish); }
+    static void SetUFishLevel(int value) { detail::WriteInt(Id::UFish, value); }
+    static int UBonusLevel() { return detail::StoredInt(Id::UBonus); }
+    static void SetUBonusLevel(int value) { detail::WriteInt(Id::UBonus, value); }
 
-    static const std::string& FishSkin();
-    static void SetFishSkin(std::string_view value);
+    static const std::string& FishSkin() { return detail::StoredText(Id::FishSkin); }
+    static void SetFishSkin(std::string_view value) { detail::WriteText(Id::FishSkin, value); }
 
     // Records: a value below the current one is ignored.
-    static int HighFishScore();
-    static void SetHighFishScore(int value);
-    static int TravelDistance();
-    static void SetTravelDistance(int value);
-    static int SharksKill();
-    static void SetSharksKill(int value);
-    static int AdventureScore();
-    static void SetAdventureScore(int value);
-    static int AdventureTime();
-    static void SetAdventureTime(int value);
-    static int CrescentFish();
-    static void SetCrescentFish(int value);
+    static int HighFishScore() { return detail::StoredInt(Id::HighFishScore); }
+    static void SetHighFishScore(int value) { detail::WriteInt(Id::HighFishScore, value); }
+    static int TravelDistance() { return detail::StoredInt(Id::TravelDistance); }
+    static void SetTravelDistance(int value) { detail::WriteInt(Id::TravelDistance, value); }
+    static int SharksKill() { return detail::StoredInt(Id::SharksKill); }
+    static void SetSharksKill(int value) { detail::WriteInt(Id::SharksKill, value); }
+    static int AdventureScore() { return detail::StoredInt(Id::AdventureScore); }
+    static void SetAdventureScore(int value) { detail::WriteInt(Id::AdventureScore, value); }
+    static int AdventureTime() { return detail::StoredInt(Id::AdventureTime); }
+    static void SetAdventureTime(int value) { detail::WriteInt(Id::AdventureTime, value); }
+    static int CrescentFish() { return detail::StoredInt(Id::CrescentFish); }
+    static void SetCrescentFish(int value) { detail::WriteInt(Id::CrescentFish, value); }
 
-    static int Mission();
-    static void SetMission(int value);  // stored only when it changes
-    static bool LevelRetry();
-    static void SetLevelRetry(bool value);
-    static int Boss();
-    static void SetBoss(int value);
+    static int Mission() { return detail::StoredInt(Id::Mission); }
+    // Stored only when it changes.
+    static void SetMission(int value) { detail::WriteInt(Id::Mission, value); }
+    static bool LevelRetry() { return detail::StoredFlag(Id::LevelRetry); }
+    static void SetLevelRetry(bool value) { detail::WriteFlag(Id::LevelRetry, value); }
+    static int Boss() { return detail::StoredInt(Id::Boss); }
+    static void SetBoss(int value) { detail::WriteInt(Id::Boss, value); }
 
-    static int NewUnlock();
-    static void SetNewUnlock(int value);  // clamped to 0...100
+    static int NewUnlock() { return detail::StoredInt(Id::NewUnlock); }
+    // Clamped to 0...100.
+    static void SetNewUnlock(int value) { detail::WriteInt(Id::NewUnlock, value); }
     static int NewUnlockNext();
     static bool NewUnlockHasSkin();
 
     // Achievement counters: the argument is added.
-    static int AchTraveDistance();
-    static void AddAchTraveDistance(int amount);
-    static int AchsharksKill();
-    static void AddAchsharksKill(int amount);
-    static int AchgoldFish();
-    static void AddAchgoldFish(int amount);
+    static int AchTraveDistance() { return detail::StoredInt(Id::AchTraveDistance); }
+    static void AddAchTraveDistance(int amount) { detail::WriteInt(Id::AchTraveDistance, amount); }
+    static int AchsharksKill() { return detail::StoredInt(Id::AchSharksKill); }
+    static void AddAchsharksKill(int amount) { detail::WriteInt(Id::AchSharksKill, amount); }
+    static int AchgoldFish() { return detail::StoredInt(Id::AchGoldFish); }
+    static void AddAchgoldFish(int amount) { detail::WriteInt(Id::AchGoldFish, amount); }
 
     // Achievement ranks: the argument is added while the rank is below 10.
-    static int AchTraveRank();
-    static void AddAchTraveRank(int amount);
-    static int AchSharksRank();
-    static void AddAchSharksRank(int amount);
-    static int AchGoldFishRank();
-    static void AddAchGoldFishRank(int amount);
-    static int AchLevelRank();
-    static void AddAchLevelRank(int amount);
-    static int AchEnergyRank();
-    static void AddAchEnergyRank(int amount);
-    static int AchFishRank();
-    static void AddAchFishRank(int amount);
-    static int AchRewardRank();
-    static void AddAchRewardRank(int amount);
+    static int AchTraveRank() { return detail::StoredInt(Id::AchTraveRank); }
+    static void AddAchTraveRank(int amount) { detail::WriteInt(Id::AchTraveRank, amount); }
+    static int AchSharksRank() { return detail::StoredInt(Id::AchSharksRank); }
+    static void AddAchSharksRank(int amount) { detail::WriteInt(Id::AchSharksRank, amount); }
+    static int AchGoldFishRank() { return detail::StoredInt(Id::AchGoldFishRank); }
+    static void AddAchGoldFishRank(int amount) { detail::WriteInt(Id::AchGoldFishRank, amount); }
+    static int AchLevelRank() { return detail::StoredInt(Id::AchLevelRank); }
+    static void AddAchLevelRank(int amount) { detail::WriteInt(Id::AchLevelRank, amount); }
+    static int AchEnergyRank() { return detail::StoredInt(Id::AchEnergyRank); }
+    static void AddAchEnergyRank(int amount) { detail::WriteInt(Id::AchEnergyRank, amount); }
+    static int AchFishRank() { return detail::StoredInt(Id::AchFishRank); }
+    static void AddAchFishRank(int amount) { detail::WriteInt(Id::AchFishRank, amount); }
+    static int AchRewardRank() { return detail::StoredInt(Id::AchRewardRank); }
+    static void AddAchRewardRank(int amount) { detail::WriteInt(Id::AchRewardRank, amount); }
 
     // Time between the previous start and this one; zero on the first start (or when the stored
     // time could not be read).
@@ -159,49 +218,12 @@ public:
     // The globe reports the distance travelled in this level (plane units); none installed reads 0.
     static void SetLevelDistanceSource(std::function<double()> source);
 
-    // Back to the state before Init (tests).
+    // Back to the state before Init: the per-level values and the stored ones. Services::ResetAll
+    // runs it too.
     static void ResetForTests();
 
 private:
-    struct Stored {
-        int coins = 0;
-        bool sound = true;
-        bool vibrate = true;
-        bool qualityHi = false;
-        bool invert = false;
-        float latitude = 0.0f;
-        float longitude = 0.0f;
-        int uPowerLevel = 0;
-        int uFishLevel = 0;
-        int uBonusLevel = 0;
-        std::string fishSkin;
-        int highFishScore = 0;
-        int travelDistance = 0;
-        int sharksKill = 0;
-        int crescentFish = 0;
-        int adventureScore = 0;
-        int adventureTime = 0;
-        int mission = 0;
-        int boss = 0;
-        bool levelRetry = false;
-        int achTraveDistance = 0;
-        int achSharksKill = 0;
-        int achGoldFish = 0;
-        int achTraveRank = 0;
-        int achSharksRank = 0;
-        int achGoldFishRank = 0;
-        int achLevelRank = 0;
-        int achEnergyRank = 0;
-        int achFishRank = 0;
-        int achRewardRank = 0;
-        int newUnlock = 0;
-    };
-
-    static void LoadOpenSysTime();
-
-    static Stored _stored;
-    static inline OpenSysTime::Ticks _openSysTimeDifference{0};
-    static inline std::function<double()> _levelDistanceSource;
+    using Id = detail::StoredId;
 };
 
 }  // namespace shoal

@@ -8,11 +8,10 @@
 #include "game/GameHooks.h"
 #include "missions/GameMissions.h"
 #include "platform/Log.h"
-#include "platform/prefs/InMemoryPreferences.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
 #include "support/GameTestSupport.h"
+#include "support/PrefsFixture.h"
 
 namespace shoal {
 namespace {
@@ -42,11 +41,11 @@ public:
     int light = 0, soft = 0, taps = 0;
 };
 
-class GameBaseTest : public ::testing::Test {
+class GameBaseTest : public test::PrefsFixture {
 protected:
     void SetUp() override {
         test::ResetGame();
-        PlayerPrefs::Install(&prefs);
+        PrefsFixture::SetUp();
         GameHooks hooks;
         hooks.playerShark = &shark;
         hooks.haptics = &haptics;
@@ -54,10 +53,9 @@ protected:
     }
     void TearDown() override {
         GameHooks::Reset();
-        PlayerPrefs::Install(nullptr);
+        PrefsFixture::TearDown();
         Log::SetCapture({});
     }
-    InMemoryPreferences prefs;
     CountingShark shark;
     CountingHaptics haptics;
     HeadlessBackend backend;

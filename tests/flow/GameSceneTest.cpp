@@ -6,35 +6,33 @@
 #include "flow/SeaPreview.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/prefs/InMemoryPreferences.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiSystem.h"
 #include "render/Atlas.h"
 #include "support/GameTestSupport.h"
+#include "support/PrefsFixture.h"
 #include "support/UiTestHarness.h"
 
 namespace shoal {
 namespace {
 
 // The game scene driven as a player would: the menu's button starts a level, the stick steers.
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public test::PrefsFixture {
 protected:
     void SetUp() override {
         test::ResetGame();
         Tweens::Reset();
         UiSystem::Reset();
         Atlas::ResetInstance();
-        PlayerPrefs::Install(&prefs);
+        PrefsFixture::SetUp();
         GameOptions::Init();
         InstallGameFrame();
         BuildGameScene({600, 7});
     }
     void TearDown() override {
         World::Reset();
-        PlayerPrefs::Install(nullptr);
+        PrefsFixture::TearDown();
     }
-    InMemoryPreferences prefs;
     UiTestHarness ui;
 };
 

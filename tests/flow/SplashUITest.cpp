@@ -6,37 +6,29 @@
 #include "flow/StartScene.h"
 #include "missions/GameMissions.h"
 #include "platform/Device.h"
-#include "platform/prefs/InMemoryPreferences.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/remote/IRemoteValues.h"
 #include "platform/remote/RemoteConfig.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
+#include "support/FakeRemoteValues.h"
 #include "support/GameTestSupport.h"
+#include "support/PrefsFixture.h"
 
 namespace shoal {
 namespace {
 
-class FakeRemote final : public IRemoteValues {
-public:
-    std::string Value(std::string_view) const override { return {}; }
-    bool Fetched() const override { return fetched; }
-    bool fetched = false;
-};
-
-class SplashUITest : public ::testing::Test {
+class SplashUITest : public test::PrefsFixture {
 protected:
     void SetUp() override {
         test::ResetGame();
         Device::OverrideSupportsInstancing(std::nullopt);
-        PlayerPrefs::Install(&prefs);
+        PrefsFixture::SetUp();
         remote = std::make_unique<RemoteConfig>(values);
         SceneManager::Register("game", [this] { ++gameLoads; });
     }
     void TearDown() override {
-        PlayerPrefs::Install(nullptr);
+        PrefsFixture::TearDown();
         Device::OverrideSupportsInstancing(std::nullopt);
     }
 
@@ -48,8 +40,7 @@ protected:
         return *splash;
     }
 
-    InMemoryPreferences prefs;
-    FakeRemote values;
+    test::FakeRemoteValues values;
     std::unique_ptr<RemoteConfig> remote;
     HeadlessBackend backend;
     int gameLoads = 0;

@@ -6,33 +6,30 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/prefs/InMemoryPreferences.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
 #include "progression/GameOptions.h"
+#include "support/PrefsFixture.h"
 
 namespace shoal {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class GameColorsTest : public ::testing::Test {
+class GameColorsTest : public test::PrefsFixture, protected test::CapturedLog {
 protected:
     void SetUp() override {
-        PlayerPrefs::Install(&store);
+        PrefsFixture::SetUp();
         GameOptions::ResetForTests();
         Tweens::Reset();
         GameColors::Reset();
-        Log::SetCapture([this](std::string_view line, bool) { lines.emplace_back(line); });
+        lines.clear();  // the test's own lines only
     }
     void TearDown() override {
-        Log::SetCapture({});
         GameColors::Reset();
         Tweens::Reset();
         GameOptions::ResetForTests();
-        PlayerPrefs::Install(nullptr);
+        PrefsFixture::TearDown();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Tweens::Update(kDt, kDt);
@@ -41,9 +38,6 @@ protected:
         const Color expected = GameColors::HexToColor(hex, alpha);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-6) << hex << " channel " << i;
     }
-
-    InMemoryPreferences store;
-    std::vector<std::string> lines;
 };
 
 TEST_F(GameColorsTest, HexToColorReadsEveryFormAndGivesWhiteOtherwise) {

@@ -5,23 +5,13 @@
 #include <map>
 #include <string>
 
-#include "ProgressionFixture.h"
-#include "platform/remote/IRemoteValues.h"
+#include "support/FakeRemoteValues.h"
+#include "support/ProgressionFixture.h"
 
 namespace shoal {
 namespace {
 
-class FakeRemoteValues final : public IRemoteValues {
-public:
-    std::string Value(std::string_view key) const override {
-        const auto it = values.find(std::string(key));
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool Fetched() const override { return true; }
-    std::map<std::string, std::string> values;
-};
-
-class GameConfigTest : public testing::ProgressionFixture {};
+class GameConfigTest : public test::ProgressionFixture {};
 
 TEST_F(GameConfigTest, InitLogsThenBuildsTheTable) {
     WriteData("achievement", R"({"body": [{"type": "gold"}]})");
@@ -129,7 +119,7 @@ protected:
         GameConfigTest::SetUp();
         GameConfig::InstallRemote(&remote);
     }
-    FakeRemoteValues remote;
+    test::FakeRemoteValues remote;
 };
 
 TEST_F(GameConfigSwitchTest, BoolSwitchesReadTheirKeys) {
@@ -187,6 +177,13 @@ TEST_F(GameConfigSwitchTest, AnUnusableValueIsLoggedOnceNotOnEveryRead) {
     remote.values = {{"gold_level", ""}};  // no value is no error
     EXPECT_EQ(GameConfig::ABGoldLevelNum(), 0);
     EXPECT_EQ(LinesStartingWith("[settings] remote switch"), 2u);
+}
+
+TEST_F(GameConfigSwitchTest, AHugeUnusableValueIsLoggedCut) {
+    remote.values = {{"gold_level", std::string(10 * 1024 * 1024, '7') + "x"}};
+    EXPECT_EQ(GameConfig::ABGoldLevelNum(), 0);
+    ASSERT_EQ(LinesStartingWith("[settings] remote switch \"gold_level\""), 1u);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 400u);
 }
 
 }  // namespace

@@ -1,20 +1,23 @@
 #include "progression/GameOptions.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 
-#include "ProgressionFixture.h"
+#include "platform/Services.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "progression/OpenSysTime.h"
+#include "support/ProgressionFixture.h"
 
 namespace shoal {
 namespace {
 
 using namespace std::chrono;
 
-class GameOptionsTest : public testing::ProgressionFixture {};
+class GameOptionsTest : public test::ProgressionFixture {};
 
 TEST_F(GameOptionsTest, BeforeInitSoundAndVibrationAreOnAndTheRestIsEmpty) {
     EXPECT_TRUE(GameOptions::Sound());
@@ -116,6 +119,93 @@ TEST_F(GameOptionsTest, OneStoredCoordinateMeansBothAreRead) {
     Start();
     EXPECT_EQ(GameOptions::Latitude(), 35.0f);
     EXPECT_EQ(GameOptions::Longitude(), 0.0f);
+}
+
+// Someone else's writes: a coordinate that is not a number, or one no swim could reach, takes that
+// coordinate's first-start value; every such value is reported once.
+TEST_F(GameOptionsTest, UnusableStoredCoordinatesTakeTheFirstStartPosition) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float latitude;
+        float longitude;
+        float readLatitude;
+        float readLongitude;
+        size_t warnings;
+    };
+    const Case cases[] = {
+        {kNaN, kNaN, -20.0f, 10.0f, 2},      {kInf, -kInf, -20.0f, 10.0f, 2},
+        {1e30f, 35.0f, -20.0f, 35.0f, 1},    {-90.5f, 36'001.0f, -20.0f, 10.0f, 2},
+        {12.5f, kNaN, 12.5f, 10.0f, 1},      {90.0f, -36'000.0f, 90.0f, -36'000.0f, 0},
+        {-45.0f, 370.0f, -45.0f, 370.0f, 0},
+    };
+    for (const Case& c : cases) {
+        GameOptions::ResetForTests();
+        store.DeleteAll();
+        lines.clear();
+        store.SetFloat("Latitude", c.latitude);
+        store.SetFloat("Longitude", c.longitude);
+        Start();
+        EXPECT_EQ(GameOptions::Latitude(), c.readLatitude) << c.latitude << ", " << c.longitude;
+        EXPECT_EQ(GameOptions::Longitude(), c.readLongitude) << c.latitude << ", " << c.longitude;
+        EXPECT_EQ(LinesStartingWith("[settings] stored L"), c.warnings) << c.latitude << ", " << c.longitude;
+    }
+}
+
+// A double far beyond a float in the real store arrives as infinity and is no place either.
+TEST_F(GameOptionsTest, AnAbsurdCoordinateInTheRealStoreTakesTheFirstStartPosition) {
+    const auto file = dataDir / "prefs.sqlite";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const char* sql =
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);"
+            "INSERT INTO prefs VALUES ('Latitude', 1e300), ('Longitude', -1e300);";
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    SqlitePreferences sqlite(file);
+    PlayerPrefs::Install(&sqlite);
+    Start();
+    EXPECT_EQ(GameOptions::Latitude(), -20.0f);
+    EXPECT_EQ(GameOptions::Longitude(), 10.0f);
+    PlayerPrefs::Install(&store);
+}
+
+// A text longer than its key can mean is taken as absent, and the log shows only its start.
+TEST_F(GameOptionsTest, OverlongStoredTextsAreAbsentAndLoggedCut) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    struct Case {
+        const char* key;
+        std::string stored;
+        std::string skin;
+        bool measured;  // a time since the previous start was found
+        size_t warnings;
+    };
+    const std::string storedTime = "-8584911028854775808";  // 2024-03-15 12:00 UTC
+    const Case cases[] = {
+        {"FishSkin", "orca", "orca", false, 0},
+        {"FishSkin", "", "shark", false, 0},
+        {"FishSkin", std::string(64, 'o'), std::string(64, 'o'), false, 0},
+        {"FishSkin", std::string(65, 'o'), "shark", false, 1},
+        {"FishSkin", huge, "shark", false, 1},
+        {"OpenSysTime", storedTime, "shark", true, 0},
+        {"OpenSysTime", storedTime + std::string(20, ' '), "shark", false, 1},
+        {"OpenSysTime", huge, "shark", false, 1},
+    };
+    for (const Case& c : cases) {
+        GameOptions::ResetForTests();
+        store.DeleteAll();
+        lines.clear();
+        store.SetString(c.key, c.stored);
+        clock.Advance(60.0);
+        Start();
+        const std::string label = fmt::format("{} of {} bytes", c.key, c.stored.size());
+        EXPECT_EQ(GameOptions::FishSkin(), c.skin) << label;
+        EXPECT_EQ(GameOptions::OpenSysTimeDifference() != OpenSysTime::Ticks{0}, c.measured) << label;
+        EXPECT_EQ(LinesStartingWith(fmt::format("[settings] stored {}", c.key)), c.warnings) << label;
+        for (const std::string& line : lines) EXPECT_LE(line.size(), 400u) << label;
+    }
 }
 
 TEST_F(GameOptionsTest, SettingsStoreTheirInverse) {
@@ -382,6 +472,22 @@ TEST_F(GameOptionsTest, BoolsAreStoredAsOneOrZero) {
     EXPECT_FALSE(GameOptions::GetBool("FoundAtlantis"));
     store.SetInt("FoundAtlantis", -2);
     EXPECT_FALSE(GameOptions::GetBool("FoundAtlantis"));
+}
+
+TEST_F(GameOptionsTest, ResetAllPutsBackTheStoredAndThePerLevelValues) {
+    Start();
+    GameOptions::SetCoins(500);
+    GameOptions::SetSound(false);
+    GameOptions::LevelScore = 7;
+    GameOptions::LevelCoinsScale = 2.0f;
+    GameOptions::SetLevelDistanceSource([] { return 5000.0; });
+    Services::ResetAll();
+    EXPECT_EQ(GameOptions::Coins(), 0);
+    EXPECT_TRUE(GameOptions::Sound());
+    EXPECT_EQ(GameOptions::FishSkin(), "");
+    EXPECT_EQ(GameOptions::LevelScore, 0);
+    EXPECT_EQ(GameOptions::LevelCoinsScale, 1.0f);
+    EXPECT_EQ(GameOptions::LevelDistance(), 0);
 }
 
 // ---- The time of the previous start ----

@@ -56,5 +56,9 @@ msg=$("$shoal" --no-such-flag 2>&1); code=$?
 set -e
 [ "$code" = 2 ] || fail "unknown flag exit code $code"
 [ "$(printf '%s\n' "$msg" | wc -l)" = 1 ] || fail "usage error is not one line: $msg"
-"$shoal" --help >/dev/null || fail "--help"
+set +e
+msg=$("$shoal" --inspect-cell 10 20 --level 3 2>&1); code=$?
+set -e
+[ "$code" = 2 ] && [ "$msg" = "shoal: --inspect-cell is not part of this build yet" ] || fail "unbuilt tool: $code $msg"
+"$shoal" --help | grep -q -- '--where LAT LON' || fail "--help"
 echo "startup scenarios passed"

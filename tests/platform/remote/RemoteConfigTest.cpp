@@ -2,26 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
 #include <vector>
+
+#include "support/FakeRemoteValues.h"
 
 namespace shoal {
 namespace {
-
-class FakeRemoteValues final : public IRemoteValues {
-public:
-    std::string Value(std::string_view key) const override {
-        const auto it = values.find(std::string(key));
-        return it == values.end() ? std::string() : it->second;
-    }
-    bool Fetched() const override { return fetched; }
-    void Poll() override { ++polls; }
-
-    std::map<std::string, std::string> values;
-    bool fetched = false;
-    int polls = 0;
-};
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -34,7 +20,7 @@ protected:
         config.OnReady.Subscribe([this](bool value) { raised.push_back(value); });
     }
 
-    FakeRemoteValues values;
+    test::FakeRemoteValues values;
     std::vector<bool> raised;
 };
 

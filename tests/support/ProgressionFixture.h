@@ -8,22 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
-#include "platform/prefs/InMemoryPreferences.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/CResources.h"
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
+#include "support/PrefsFixture.h"
 
-namespace shoal::testing {
+namespace shoal::test {
 
 // A fresh start for the player state and the configuration: an empty store, a clock that only
 // moves when told, catalogues in a folder of the test's own, and every log line captured.
-class ProgressionFixture : public ::testing::Test {
+class ProgressionFixture : public PrefsFixture, protected CapturedLog {
 protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
@@ -37,15 +35,14 @@ protected:
 
         clock.utc = std::chrono::sys_days{std::chrono::year{2024} / 3 / 15} + std::chrono::hours{12};
         Time::SetClock(&clock);
-        PlayerPrefs::Install(&store);
+        PrefsFixture::SetUp();
         GameConfig::ResetForTests();
         GameOptions::ResetForTests();
-        Log::SetCapture([this](std::string_view line, bool) { lines.emplace_back(line); });
+        lines.clear();  // the test's own lines only
     }
 
     void TearDown() override {
-        Log::SetCapture({});
-        PlayerPrefs::Install(nullptr);
+        PrefsFixture::TearDown();
         Time::SetClock(nullptr);
         GameConfig::ResetForTests();
         GameOptions::ResetForTests();
@@ -64,24 +61,10 @@ protected:
         GameOptions::Init();
     }
 
-    bool Logged(std::string_view line) const {
-        for (const auto& l : lines) {
-            if (l == line) return true;
-        }
-        return false;
-    }
-
-    size_t LinesStartingWith(std::string_view prefix) const {
-        size_t n = 0;
-        for (const auto& l : lines) n += l.starts_with(prefix) ? 1 : 0;
-        return n;
-    }
-
     std::filesystem::path dataDir;
     std::filesystem::path previousDataDir;
     ManualClock clock;
-    InMemoryPreferences store;
-    std::vector<std::string> lines;
+    InMemoryPreferences& store = prefs;
 };
 
-}  // namespace shoal::testing
+}  // namespace shoal::test
