@@ -8,6 +8,7 @@
 namespace shoal {
 
 class GameObject;
+class SphereCollider;
 class Transform;
 
 // Behaviour attached to a scene object. The world calls the lifecycle methods; components never
@@ -46,9 +47,14 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Contacts of a sphere trigger on this object with `other` (see TriggerSystem).
+    virtual void OnTriggerEnter(SphereCollider& /*other*/) {}
+    virtual void OnTriggerStay(SphereCollider& /*other*/) {}
+    virtual void OnTriggerExit(SphereCollider& /*other*/) {}
 
 private:
     friend class GameObject;
+    friend class TriggerSystem;
     friend class World;
 
     GameObject* _owner = nullptr;
