@@ -10,6 +10,7 @@ namespace shoal {
 class GameObject;
 class SphereCollider;
 class Transform;
+struct TriggerCalls;
 
 // Behaviour attached to a scene object. The world calls the lifecycle methods; components never
 // call each other's. Order: Awake when the object is first active, OnEnable, Start before the
@@ -54,7 +55,7 @@ protected:
 
 private:
     friend class GameObject;
-    friend class TriggerSystem;
+    friend struct TriggerCalls;
     friend class World;
 
     GameObject* _owner = nullptr;

@@ -41,6 +41,11 @@ public:
     void SetDontDestroyOnLoad() { _sceneId = 0; }
     int sceneId() const { return _sceneId; }
 
+    // Every component in the order added, destroyed ones included (callers check); index access,
+    // because a call on one may add another.
+    size_t ComponentCount() const { return _components.size(); }
+    Component& ComponentAt(size_t index) const { return *_components[index]; }
+
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
