@@ -12,6 +12,8 @@ namespace shoal {
 
 // Component's trigger calls are protected; the trigger system is their one caller.
 struct TriggerCalls {
+    // Switched on and not on its way out: OnEnable ran without OnDisable.
+    static bool Hears(const Component& c) { return c._live && !c._destroyed && !c._owner->destroyed(); }
     static void Enter(Component& c, SphereCollider& o) { c.OnTriggerEnter(o); }
     static void Stay(Component& c, SphereCollider& o) { c.OnTriggerStay(o); }
     static void Exit(Component& c, SphereCollider& o) { c.OnTriggerExit(o); }
@@ -37,7 +39,7 @@ void Tell(SphereCollider& self, SphereCollider& other, void (*call)(Component&, 
     GameObject& object = self.gameObject();
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
-        if (c.destroyed() || !c.isActiveAndEnabled()) continue;
+        if (!TriggerCalls::Hears(c)) continue;
         call(c, other);
     }
 }
@@ -74,6 +76,7 @@ void TriggerSystem::Forget(SphereCollider& collider) {
     const uint64_t id = collider.id();
     std::erase_if(_live, [id](const Live& l) { return l.id == id; });
     std::erase_if(_contacts, [id](const Pair& p) { return p.first == id || p.second == id; });
+    _disturbed = true;
 }
 
 void TriggerSystem::Leave(SphereCollider& collider) {
@@ -85,7 +88,6 @@ void TriggerSystem::Leave(SphereCollider& collider) {
         if (p.second == id) others.push_back(p.first);
     }
     Forget(collider);
-    _disturbed = true;
     for (uint64_t otherId : others) {
         SphereCollider* other = Find(otherId);
         if (!other) continue;
@@ -244,11 +246,12 @@ void TriggerSystem::Raise() {
         }
     }
     for (const Event& e : events) {
-        SphereCollider* a = Find(e.pair.first);
-        SphereCollider* b = Find(e.pair.second);
-        if (!a || !b) continue;
-        if (e.kind != Contact::Exit && !std::binary_search(_contacts.begin(), _contacts.end(), e.pair)) {
-            continue;  // ended by a handler earlier in this pass
+        SphereCollider* a = e.pair.a;
+        SphereCollider* b = e.pair.b;
+        // Once a handler has switched a trigger off, each pair is checked against what is left.
+        if (_disturbed) {
+            if (!Find(e.pair.first) || !Find(e.pair.second)) continue;
+            if (e.kind != Contact::Exit && !std::binary_search(_contacts.begin(), _contacts.end(), e.pair)) continue;
         }
         const auto call = e.kind == Contact::Enter  ? &TriggerCalls::Enter
                           : e.kind == Contact::Stay ? &TriggerCalls::Stay
