@@ -37,6 +37,8 @@ int32_t CellZ(int64_t key) {
 // is skipped.
 void Tell(SphereCollider& self, SphereCollider& other, void (*call)(Component&, SphereCollider&)) {
     GameObject& object = self.gameObject();
+    // An object being switched off hears nothing, even from components not yet told so.
+    if (!object.activeInHierarchy()) return;
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
         if (!TriggerCalls::Hears(c)) continue;
