@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "flow/GameBase.h"
@@ -18,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
+#include "platform/SafeFile.h"
 #include "platform/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferences.h"
@@ -92,8 +92,9 @@ int GameApp::Run(IBackend& backend) {
     RunLimits limits;
     limits.maxFrames = _options.frames;
     limits.everyFrameDrawn = !_options.screenshot.empty();
-    const int code = Engine::Run(backend, limits);
-    MakeSummary(Time::FrameCount());
+    int code = Engine::Run(backend, limits);
+    // A summary asked for and not written is a failed run, whatever the game did.
+    if (!MakeSummary(Time::FrameCount()) && code == 0) code = 1;
     // The scene goes before the services it uses, and before static registries end at exit.
     Engine::Reset();
     Scheduler::Reset();
@@ -103,7 +104,7 @@ int GameApp::Run(IBackend& backend) {
     return code;
 }
 
-void GameApp::MakeSummary(int64_t frames) {
+bool GameApp::MakeSummary(int64_t frames) {
     nlohmann::json summary;
     summary["frames"] = frames;
     summary["scene"] = SceneManager::ActiveScene();
@@ -136,16 +137,15 @@ void GameApp::MakeSummary(int64_t frames) {
     }
     summary["persistent"] = persistent;
     if (SeaPreview* sea = SeaPreview::Current()) summary["fish_eaten_in_the_sea"] = sea->eaten();
-    _summary = summary.dump();
+    // Stored texts may hold bytes that are not UTF-8; they are replaced rather than thrown over.
+    constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+    _summary = summary.dump(-1, ' ', false, kReplace);
 
-    if (_options.summaryFile.empty()) return;
-    std::ofstream out(_options.summaryFile);
-    if (!out) {
-        Log::Warning(fmt::format("[game] cannot write summary {}", _options.summaryFile));
-        return;
-    }
-    out << summary.dump(2) << '\n';
-    if (!out) Log::Warning(fmt::format("[game] cannot write summary {}", _options.summaryFile));
+    if (_options.summaryFile.empty()) return true;
+    const std::string problem = SafeFile::Write(_options.summaryFile, summary.dump(2, ' ', false, kReplace) + '\n');
+    if (problem.empty()) return true;
+    Log::Warning(fmt::format("[game] cannot write summary {}: {}", _options.summaryFile, problem));
+    return false;
 }
 
 }  // namespace shoal

@@ -124,6 +124,10 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
             break;
         }
     }
+    // A screenshot names its frame: without one a window-less run would never end.
+    if (result.error.empty() && !o.screenshot.empty() && o.frames < 0) {
+        result.error = "--screenshot needs --frames N (the frame to capture)";
+    }
     return result;
 }
 

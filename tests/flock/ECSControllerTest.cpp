@@ -33,6 +33,7 @@ TEST(ECSController, CellSizeSwingsBetweenMinAndMax) {
 }
 
 TEST(ECSFlockSettings, MissingKeysDefaultAndAreLoggedOnce) {
+    ECSFlockSettings::ResetWarnings();  // an earlier repeat of this test said them already
     std::vector<std::string> lines;
     Log::SetEcho(false);
     Log::SetCapture([&](std::string_view line, bool) { lines.emplace_back(line); });

@@ -24,16 +24,29 @@ TEST(LaunchOptionsTest, ReadsEveryOption) {
 }
 
 TEST(LaunchOptionsTest, UsageErrorsAreOneLine) {
-    const std::vector<std::vector<std::string>> bad = {{"--bogus"},        {"--frames"},
-                                                       {"--frames", "-3"}, {"--frames", "12x"},
-                                                       {"--seed", "abc"},  {"--var", "novalue"},
-                                                       {"--var", "=3"},    {"--bench", "nothing"},
-                                                       {"--demo", "x"},    {"--splash-duration", "-1"}};
+    const std::vector<std::vector<std::string>> bad = {{"--bogus"},
+                                                       {"--frames"},
+                                                       {"--frames", "-3"},
+                                                       {"--frames", "12x"},
+                                                       {"--seed", "abc"},
+                                                       {"--var", "novalue"},
+                                                       {"--var", "=3"},
+                                                       {"--bench", "nothing"},
+                                                       {"--demo", "x"},
+                                                       {"--splash-duration", "-1"},
+                                                       {"--screenshot", "shot.png"}};
     for (const auto& args : bad) {
         const auto parse = ParseLaunchOptions(args);
         EXPECT_FALSE(parse.error.empty()) << args[0];
         EXPECT_EQ(parse.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(LaunchOptionsTest, AScreenshotNamesItsFrame) {
+    const auto parse = ParseLaunchOptions({"--screenshot", "shot.png", "--frames", "30"});
+    ASSERT_TRUE(parse.error.empty()) << parse.error;
+    EXPECT_EQ(parse.options.screenshot, "shot.png");
+    EXPECT_NE(ParseLaunchOptions({"--screenshot", "shot.png"}).error.find("--frames"), std::string::npos);
 }
 
 }  // namespace
