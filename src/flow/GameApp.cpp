@@ -1,5 +1,6 @@
 #include "flow/GameApp.h"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -82,7 +83,10 @@ int GameApp::Run(IBackend& backend) {
     StartServices();
     RegisterScenes();
     InstallGameFrame();
-    Log::Message(fmt::format("[game] backend: {}, data: {}", backend.Name(), _dataDir.string()));
+    // One line that tells one start from the next in the log file.
+    const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    Log::Message(fmt::format("[game] start {:%Y-%m-%d %H:%M:%S} UTC, shoal {}, backend: {}, data: {}, seed {}", now,
+                             SHOAL_VERSION, backend.Name(), _dataDir.string(), Random::CurrentSeed()));
 
     // The remote configuration counts down from the very start, before any scene.
     StartRemoteConfigUpdates(*_remoteConfig);

@@ -19,25 +19,24 @@ std::vector<AtlasSprite> AtlasFiles::ParseRects(std::string_view text, int2 pict
     }
     const float w = static_cast<float>(pictureSize.x);
     const float h = static_cast<float>(pictureSize.y);
-    const auto field = [](const nlohmann::json& s, const char* key) {
-        return s.contains(key) ? Json::As<float>(s[key]) : std::nullopt;
-    };
     for (const nlohmann::json& s : (*root)["sprites"]) {
         const auto name = s.is_object() && s.contains("name") ? Json::As<std::string>(s["name"]) : std::nullopt;
-        const auto x = name ? field(s, "x") : std::nullopt;
-        const auto y = name ? field(s, "y") : std::nullopt;
-        const auto sw = name ? field(s, "w") : std::nullopt;
-        const auto sh = name ? field(s, "h") : std::nullopt;
-        if (!x || !y || !sw || !sh) {
+        float x = 0, y = 0, sw = 0, sh = 0;
+        const auto number = [&s](const char* key, float& out) {
+            const auto value = s.contains(key) ? Json::As<float>(s[key]) : std::nullopt;
+            if (value) out = *value;
+            return value.has_value();
+        };
+        if (!name || !number("x", x) || !number("y", y) || !number("w", sw) || !number("h", sh)) {
             Log::Warning("[atlas] malformed sprite rectangle skipped");
             continue;
         }
-        if (*sw <= 0 || *sh <= 0 || *x < 0 || *y < 0 || *x + *sw > w || *y + *sh > h) {
+        if (sw <= 0 || sh <= 0 || x < 0 || y < 0 || x + sw > w || y + sh > h) {
             Log::Warning(fmt::format("[atlas] sprite outside the picture skipped: {}", *name));
             continue;
         }
         // The file counts rows from the top like the picture; rectangles count from the bottom.
-        sprites.push_back({*name, float4(*sw / w, *sh / h, *x / w, (h - *y - *sh) / h), {*sw, *sh}});
+        sprites.push_back({*name, float4(sw / w, sh / h, x / w, (h - y - sh) / h), {sw, sh}});
     }
     return sprites;
 }

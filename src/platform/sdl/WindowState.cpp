@@ -36,6 +36,10 @@ WindowState WindowState::Load(const std::filesystem::path& directory, const Wind
     WindowState state = fallback;
     // Out-of-range sizes (a hand-edited file, a monitor that is gone) are clamped.
     state.size = Clamp({*width, *height}, largest);
+    if (state.size != int2(*width, *height)) {
+        Log::Warning(fmt::format("[window] saved size {}x{} does not fit the largest display; opening at {}x{}", *width,
+                                 *height, state.size.x, state.size.y));
+    }
     state.fullscreen =
         JsonFields(*root, fmt::format("[window] {}", path.string())).Get("fullscreen", fallback.fullscreen);
     return state;
