@@ -21,8 +21,11 @@ std::filesystem::path ResolvePlayerDataDirectory(const std::string& requested) {
     std::error_code ec;
     std::filesystem::path current = std::filesystem::current_path(ec);
     if (!ec) return current / "shoal-data";
-    // No home and no working directory (it was deleted): somewhere that exists for this user.
-    const std::filesystem::path fallback = std::filesystem::path("/tmp") / fmt::format("shoal-data-{}", getuid());
+    // No home and no working directory (it was deleted): the temporary folder, for this user.
+    std::error_code tempError;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(tempError);
+    if (tempError || temp.is_relative()) temp = "/tmp";
+    const std::filesystem::path fallback = temp / fmt::format("shoal-data-{}", getuid());
     Log::Warning(fmt::format("[game] no HOME, XDG_DATA_HOME or working directory ({}); player data goes to {}",
                              ec.message(), fallback.string()));
     return fallback;
