@@ -118,7 +118,7 @@ TEST_F(FileRemoteValuesTest, EndingBeforeTheReadIsDoneNeitherWaitsLongNorLeavesT
     for (int i = 0; i < 20; ++i) FileRemoteValues values(file);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 20 * FileRemoteValues::kExitWait);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // stragglers finish
-    EXPECT_TRUE(lines.empty());  // results nobody polled are not logged from the worker
+    EXPECT_TRUE(lines.empty());                                  // results nobody polled are not logged from the worker
 }
 
 }  // namespace
