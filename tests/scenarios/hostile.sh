@@ -49,18 +49,23 @@ expect 0 '\[remote\] cannot read .*remote.json: larger than' "remote.json of 100
 mkdir "$work/fifo" && mkfifo "$work/fifo/remote.json"
 expect 0 '\[remote\] cannot read .*remote.json: a FIFO' "remote.json a FIFO" -- $(headless "$work/fifo")
 
-# 4. window.json a folder, a FIFO, or a size no display has.
-mkdir -p "$work/wdir/window.json" "$work/wfifo" "$work/whuge"
-mkfifo "$work/wfifo/window.json"
-echo '{"width": 100000, "height": 100000, "fullscreen": false}' >"$work/whuge/window.json"
-expect 0 '\[window\] ignoring unreadable .*window.json: a directory' "window.json a folder" -- $(window "$work/wdir")
-expect 0 '\[window\] ignoring unreadable .*window.json: a FIFO' "window.json a FIFO" -- $(window "$work/wfifo")
-expect 0 '\[window\] saved size 100000x100000 does not fit' "window.json 100000x100000" -- $(window "$work/whuge")
-python3 - "$work/whuge/window.json" <<'PY' || fail "an oversized window size was saved back"
+# 4. window.json a folder, a FIFO, or a size no display has (where an OpenGL context can be had).
+gl=1
+$(window "$work/probe") >/dev/null 2>"$work/probe.err" || true
+grep -q 'no window could be opened' "$work/probe.err" && { gl=0; echo "skip: no OpenGL context for the window cases"; }
+if [ "$gl" = 1 ]; then
+  mkdir -p "$work/wdir/window.json" "$work/wfifo" "$work/whuge"
+  mkfifo "$work/wfifo/window.json"
+  echo '{"width": 100000, "height": 100000, "fullscreen": false}' >"$work/whuge/window.json"
+  expect 0 '\[window\] ignoring unreadable .*window.json: a directory' "window.json a folder" -- $(window "$work/wdir")
+  expect 0 '\[window\] ignoring unreadable .*window.json: a FIFO' "window.json a FIFO" -- $(window "$work/wfifo")
+  expect 0 '\[window\] saved size 100000x100000 does not fit' "window.json 100000x100000" -- $(window "$work/whuge")
+  python3 - "$work/whuge/window.json" <<'PY' || fail "an oversized window size was saved back"
 import json, sys
 d = json.load(open(sys.argv[1]))
 assert d["width"] < 16384 and d["height"] < 16384, d
 PY
+fi
 
 # 5. SHOAL_FONT a folder, the first 4,000 bytes of a font, a 16-byte collection header: refused,
 # the system's font used instead.
@@ -95,7 +100,7 @@ expect 2 '^shoal: --screenshot needs --frames' "--screenshot without --frames" -
 # 8. Outputs that cannot be written: exit 1 with a line saying so.
 expect 1 '\[game\] cannot write summary /dev/full' "--summary /dev/full" -- \
   "$shoal" --headless --frames 120 --splash-duration 0 --data-dir "$work/f" --summary /dev/full
-expect 1 'cannot write screenshot /dev/full' "--screenshot /dev/full" -- \
+[ "$gl" = 0 ] || expect 1 'cannot write screenshot /dev/full' "--screenshot /dev/full" -- \
   env ASAN_OPTIONS=detect_leaks=0 "$shoal" --screenshot /dev/full --frames 30 --data-dir "$work/f"
 
 # 9. The log rotates at 1 MB, keeping one older file.
