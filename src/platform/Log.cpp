@@ -70,6 +70,8 @@ void RotateLocked(State& s) {
     std::error_code ec;
     std::filesystem::rename(s.path, older, ec);
     OpenLocked(s);
+    // Not renamed (a read-only folder): try again a cap later, not at every line.
+    if (ec) s.fileBytes = 0;
 }
 
 void WriteAll(int fd, std::string_view text) {
