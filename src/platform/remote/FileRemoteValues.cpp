@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,13 +26,18 @@ FileRemoteValues::FileRemoteValues(std::filesystem::path file)
     : _file(std::move(file)), _pending(std::make_shared<Pending>()) {
     // The worker holds its own reference: if the game leaves first, the state lives on until the
     // worker lets go of it.
-    std::thread([pending = _pending, path = _file] {
+    const auto work = [pending = _pending, path = _file] {
         Result result = Read(path);
         std::lock_guard lock(pending->mutex);
         pending->result = std::move(result);
         pending->ready = true;
         pending->done.notify_all();
-    }).detach();
+    };
+    try {
+        std::thread(work).detach();
+    } catch (const std::system_error&) {
+        work();  // no thread to be had: the capped read is quick enough to do here
+    }
 }
 
 FileRemoteValues::~FileRemoteValues() {
