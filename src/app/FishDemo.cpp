@@ -74,6 +74,10 @@ int RunFrames(const FishDemoOptions& options, IBackend& backend, SdlBackend* win
     std::cout << fmt::format("{{\"fish\":{},\"frames\":{},\"eaten\":{},\"alive\":{}}}", options.fish,
                              Time::FrameCount(), demo.eaten(), demo.alive())
               << '\n';
+    if (window && !options.screenshot.empty() && window->LastScreenshot() != SdlBackend::Screenshot::Written) {
+        std::cerr << "shoal: no screenshot written to " << options.screenshot << " (see the log above)\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -70,7 +70,12 @@ int RunGame(const LaunchOptions& options) {
                                              window.RequestScreenshot(options.screenshot);
                                      });
             }
-            return app.Run(window);
+            const int code = app.Run(window);
+            if (!options.screenshot.empty() && window.LastScreenshot() != SdlBackend::Screenshot::Written) {
+                std::cerr << "shoal: no screenshot written to " << options.screenshot << " (see the log above)\n";
+                return 1;
+            }
+            return code;
         }
         Log::Warning("[game] no window could be opened; running headless");
     }

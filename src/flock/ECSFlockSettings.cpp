@@ -2,15 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <mutex>
-#include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
 #include <string>
 
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/SafeFile.h"
 
 namespace shoal {
 namespace {
@@ -50,43 +47,37 @@ constexpr Field kFields[] = {
     {"avoidTerrainWeight", &ECSFlockSettings::avoidTerrainWeight},
 };
 
-// Each missing key is reported once per run, however often the record is loaded.
-void WarnOnce(const std::string& line) {
-    static std::mutex mutex;
-    static std::set<std::string> seen;
-    std::lock_guard lock(mutex);
-    if (seen.insert(line).second) Log::Warning(line);
+WarningOnce& Warnings() {
+    static WarningOnce once;
+    return once;
 }
 
 }  // namespace
 
+void ECSFlockSettings::ResetWarnings() {
+    Warnings().Reset();
+}
+
 ECSFlockSettings ECSFlockSettings::FromJson(std::string_view text) {
     ECSFlockSettings s;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        WarnOnce(fmt::format("[flock] settings: not a JSON object, using defaults"));
+    const auto j = Json::Parse(text);
+    if (!j || !j->is_object()) {
+        Warnings().Warn("[flock] settings: not a JSON object, using defaults");
         return s;
     }
-    for (const Field& f : kFields) {
-        const auto it = j.find(f.name);
-        if (it == j.end() || !it->is_number()) {
-            WarnOnce(fmt::format("[flock] settings: missing {}, using {}", f.name, s.*f.member));
-            continue;
-        }
-        s.*f.member = it->get<float>();
-    }
+    const JsonFields fields(*j, "[flock] settings", &Warnings());
+    for (const Field& f : kFields) s.*f.member = fields.Require(f.name, s.*f.member);
     return s;
 }
 
 ECSFlockSettings ECSFlockSettings::Load(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) {
-        WarnOnce(fmt::format("[flock] settings: cannot read {}, using defaults", path.string()));
+    const FileContents file = SafeFile::Read(path, FileKind::Settings);
+    if (!file.ok()) {
+        Warnings().Warn(
+            fmt::format("[flock] settings: cannot read {}: {}, using defaults", path.string(), file.problem));
         return {};
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return FromJson(buffer.str());
+    return FromJson(file.bytes);
 }
 
 ECSFlockSettings ECSFlockSettings::Shipped() {

@@ -38,11 +38,13 @@ struct ECSFlockSettings {
     float avoidTerrainWeight = 10;
 
     // Fields by name from a JSON object. A missing or non-numeric field keeps its default and is logged
-    // once; text that does not parse gives the defaults and one log line.
+    // once until ResetWarnings; text that does not parse gives the defaults and one log line.
     static ECSFlockSettings FromJson(std::string_view text);
     static ECSFlockSettings Load(const std::filesystem::path& path);
     // The shipped file in the source tree's data/ folder (defaults when it cannot be read).
     static ECSFlockSettings Shipped();
+    // Forgets which lines were already said, so they are said again (a new run, a test).
+    static void ResetWarnings();
 };
 
 }  // namespace shoal

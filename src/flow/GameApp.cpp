@@ -1,9 +1,9 @@
 #include "flow/GameApp.h"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "flow/GameBase.h"
@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -83,7 +84,10 @@ int GameApp::Run(IBackend& backend) {
     StartServices();
     RegisterScenes();
     InstallGameFrame();
-    Log::Message(fmt::format("[game] backend: {}, data: {}", backend.Name(), _dataDir.string()));
+    // One line that tells one start from the next in the log file.
+    const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    Log::Message(fmt::format("[game] start {:%Y-%m-%d %H:%M:%S} UTC, shoal {}, backend: {}, data: {}, seed {}", now,
+                             SHOAL_VERSION, backend.Name(), _dataDir.string(), Random::CurrentSeed()));
 
     // The remote configuration counts down from the very start, before any scene.
     StartRemoteConfigUpdates(*_remoteConfig);
@@ -93,14 +97,15 @@ int GameApp::Run(IBackend& backend) {
     RunLimits limits;
     limits.maxFrames = _options.frames;
     limits.everyFrameDrawn = !_options.screenshot.empty();
-    const int code = Engine::Run(backend, limits);
-    MakeSummary(Time::FrameCount());
+    int code = Engine::Run(backend, limits);
+    // A summary asked for and not written is a failed run, whatever the game did.
+    if (!MakeSummary(Time::FrameCount()) && code == 0) code = 1;
     // The scene goes before the services it uses, and everything before static storage ends at exit.
     Services::ResetAll();
     return code;
 }
 
-void GameApp::MakeSummary(int64_t frames) {
+bool GameApp::MakeSummary(int64_t frames) {
     nlohmann::json summary;
     summary["frames"] = frames;
     summary["scene"] = SceneManager::ActiveScene();
@@ -133,16 +138,15 @@ void GameApp::MakeSummary(int64_t frames) {
     }
     summary["persistent"] = persistent;
     if (SeaPreview* sea = World::FindObjectOfType<SeaPreview>(true)) summary["fish_eaten_in_the_sea"] = sea->eaten();
-    _summary = summary.dump();
+    // Stored texts may hold bytes that are not UTF-8; they are replaced rather than thrown over.
+    constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+    _summary = summary.dump(-1, ' ', false, kReplace);
 
-    if (_options.summaryFile.empty()) return;
-    std::ofstream out(_options.summaryFile);
-    if (!out) {
-        Log::Warning(fmt::format("[game] cannot write summary {}", _options.summaryFile));
-        return;
-    }
-    out << summary.dump(2) << '\n';
-    if (!out) Log::Warning(fmt::format("[game] cannot write summary {}", _options.summaryFile));
+    if (_options.summaryFile.empty()) return true;
+    const std::string problem = SafeFile::Write(_options.summaryFile, summary.dump(2, ' ', false, kReplace) + '\n');
+    if (problem.empty()) return true;
+    Log::Warning(fmt::format("[game] cannot write summary {}: {}", _options.summaryFile, problem));
+    return false;
 }
 
 }  // namespace shoal

@@ -34,7 +34,8 @@ public:
 private:
     void StartServices();
     void RegisterScenes();
-    void MakeSummary(int64_t frames);
+    // False (with a log line) when the summary file asked for could not be written.
+    bool MakeSummary(int64_t frames);
     void StopServices();
 
     LaunchOptions _options;

@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 #include "platform/scene/GameObject.h"
 
 namespace shoal {
@@ -27,16 +26,6 @@ struct ResourceState {
 ResourceState& state() {
     static ResourceState s;
     return s;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -79,7 +68,13 @@ std::optional<TextAsset> Resources::LoadText(std::string_view path) {
     for (const char* extension : {".json", ".txt", ""}) {
         std::filesystem::path file = base;
         file += extension;
-        if (auto text = ReadFile(file)) return TextAsset{std::move(*text)};
+        // The first name that exists decides: a broken one is reported, not passed over.
+        FileContents contents = SafeFile::Read(file, FileKind::Catalogue);
+        if (contents.ok()) return TextAsset{std::move(contents.bytes)};
+        if (!contents.missing) {
+            Log::Warning(fmt::format("[resources] cannot read {}: {}", file.string(), contents.problem));
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }

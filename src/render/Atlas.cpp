@@ -2,14 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "render/AtlasFiles.h"
 
@@ -151,38 +150,33 @@ SpriteSheetAnimation_Data Atlas::GetSpriteSheetAnimationData(std::string_view na
 }
 
 void Atlas::LoadFromJson(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning(fmt::format("[atlas] no animation file: {}", path.string()));
-        return;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    LoadFromJsonText(text.str());
+    const auto text = SafeFile::Load(path, FileKind::Layout, {"[atlas] animations:", "no animations", true});
+    if (text) LoadFromJsonText(*text);
 }
 
 void Atlas::LoadFromJsonText(std::string_view text) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("animations") || !root["animations"].is_array()) {
+    const auto root = Json::Parse(text);
+    if (!root || !root->is_object() || !root->contains("animations") || !(*root)["animations"].is_array()) {
         Log::Warning("[atlas] animation file does not parse");
         return;
     }
-    for (const nlohmann::json& element : root["animations"]) {
-        if (!element.is_object() || !element.contains("name") || !element["name"].is_string()) {
+    for (const nlohmann::json& element : (*root)["animations"]) {
+        const auto name =
+            element.is_object() && element.contains("name") ? Json::As<std::string>(element["name"]) : std::nullopt;
+        if (!name) {
             Log::Warning("[atlas] animation without a name skipped");
             continue;
         }
-        const std::string name = element["name"].get<std::string>();
-        float fps = 1;
-        if (element.contains("fps") && element["fps"].is_number()) fps = element["fps"].get<float>();
+        const JsonFields fields(element, fmt::format("[atlas] animation {}", *name));
+        const float fps = fields.Get("fps", 1.0f);
         std::vector<std::string> sprites;
         if (element.contains("sprites") && element["sprites"].is_array()) {
             for (const nlohmann::json& sprite : element["sprites"]) {
-                if (sprite.is_string()) sprites.push_back(sprite.get<std::string>());
+                if (auto spriteName = Json::As<std::string>(sprite)) sprites.push_back(std::move(*spriteName));
             }
         }
         // The key holds seconds per frame, whatever its name says.
-        AddAnimation(name, sprites, fps);
+        AddAnimation(*name, sprites, fps);
     }
 }
 

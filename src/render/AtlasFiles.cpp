@@ -1,44 +1,42 @@
 #include "render/AtlasFiles.h"
 
 #include <fmt/format.h>
-#include <stb_image.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
+#include "platform/PictureFile.h"
+#include "platform/SafeFile.h"
 
 namespace shoal {
 
 std::vector<AtlasSprite> AtlasFiles::ParseRects(std::string_view text, int2 pictureSize) {
     std::vector<AtlasSprite> sprites;
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("sprites") || !root["sprites"].is_array() ||
+    const auto root = Json::Parse(text);
+    if (!root || !root->is_object() || !root->contains("sprites") || !(*root)["sprites"].is_array() ||
         pictureSize.x <= 0 || pictureSize.y <= 0) {
         Log::Warning("[atlas] sprite rectangles do not parse");
         return sprites;
     }
     const float w = static_cast<float>(pictureSize.x);
     const float h = static_cast<float>(pictureSize.y);
-    for (const nlohmann::json& s : root["sprites"]) {
-        const bool valid = s.is_object() && s.contains("name") && s["name"].is_string() && s.contains("x") &&
-                           s["x"].is_number() && s.contains("y") && s["y"].is_number() && s.contains("w") &&
-                           s["w"].is_number() && s.contains("h") && s["h"].is_number();
-        if (!valid) {
+    for (const nlohmann::json& s : (*root)["sprites"]) {
+        const auto name = s.is_object() && s.contains("name") ? Json::As<std::string>(s["name"]) : std::nullopt;
+        float x = 0, y = 0, sw = 0, sh = 0;
+        const auto number = [&s](const char* key, float& out) {
+            const auto value = s.contains(key) ? Json::As<float>(s[key]) : std::nullopt;
+            if (value) out = *value;
+            return value.has_value();
+        };
+        if (!name || !number("x", x) || !number("y", y) || !number("w", sw) || !number("h", sh)) {
             Log::Warning("[atlas] malformed sprite rectangle skipped");
             continue;
         }
-        const float x = s["x"].get<float>();
-        const float y = s["y"].get<float>();
-        const float sw = s["w"].get<float>();
-        const float sh = s["h"].get<float>();
         if (sw <= 0 || sh <= 0 || x < 0 || y < 0 || x + sw > w || y + sh > h) {
-            Log::Warning(fmt::format("[atlas] sprite outside the picture skipped: {}", s["name"].get<std::string>()));
+            Log::Warning(fmt::format("[atlas] sprite outside the picture skipped: {}", *name));
             continue;
         }
         // The file counts rows from the top like the picture; rectangles count from the bottom.
-        sprites.push_back({s["name"].get<std::string>(), float4(sw / w, sh / h, x / w, (h - y - sh) / h), {sw, sh}});
+        sprites.push_back({*name, float4(sw / w, sh / h, x / w, (h - y - sh) / h), {sw, sh}});
     }
     return sprites;
 }
@@ -48,25 +46,13 @@ AtlasFiles AtlasFiles::Load(const std::filesystem::path& assetDirectory) {
     const std::filesystem::path png = assetDirectory / "atlas" / "Units.png";
     const std::filesystem::path rects = assetDirectory / "atlas" / "Units.json";
 
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
-        Log::Warning(fmt::format("[atlas] cannot read {}: {}", png.string(), stbi_failure_reason()));
-        return files;
-    }
-    files.picture.width = width;
-    files.picture.height = height;
-    files.picture.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    stbi_image_free(pixels);
+    auto picture = PictureFile::Load(png, "[atlas]");
+    if (!picture) return files;
+    files.picture = std::move(*picture);
 
-    std::ifstream in(rects, std::ios::binary);
-    if (!in) {
-        Log::Warning(fmt::format("[atlas] cannot read {}", rects.string()));
-        return files;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    files.sprites = ParseRects(text.str(), {width, height});
+    const auto text = SafeFile::Load(rects, FileKind::Layout, {"[atlas]", "no sprites", true});
+    if (!text) return files;
+    files.sprites = ParseRects(*text, {files.picture.width, files.picture.height});
     return files;
 }
 

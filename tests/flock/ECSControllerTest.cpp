@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
+#include "support/HostileFiles.h"
 
 namespace shoal {
 namespace {
@@ -33,6 +35,7 @@ TEST(ECSController, CellSizeSwingsBetweenMinAndMax) {
 }
 
 TEST(ECSFlockSettings, MissingKeysDefaultAndAreLoggedOnce) {
+    ECSFlockSettings::ResetWarnings();  // an earlier repeat of this test said them already
     std::vector<std::string> lines;
     Log::SetEcho(false);
     Log::SetCapture([&](std::string_view line, bool) { lines.emplace_back(line); });
@@ -57,6 +60,42 @@ TEST(ECSFlockSettings, ShippedFileHasEveryField) {
     EXPECT_TRUE(lines.empty());
     EXPECT_GT(s.CellSizeMin, 0);
     EXPECT_GT(s.obstacleKillRadius, 1);
+}
+
+class FlockSettingsFileTest : public test::HostileFileTest, public ::testing::WithParamInterface<test::HostileCase> {};
+
+// Whatever stands where the settings should be, the flock gets its defaults and one line.
+TEST_P(FlockSettingsFileTest, UnreadableFileGivesTheDefaultsWithOneLine) {
+    ECSFlockSettings::ResetWarnings();
+    const auto file = dir / "ECSFlockSettings.json";
+    GetParam().make(file);
+    const ECSFlockSettings s = ECSFlockSettings::Load(file);
+    EXPECT_FLOAT_EQ(s.MoveSpeed, ECSFlockSettings{}.MoveSpeed);
+    EXPECT_FLOAT_EQ(s.CellSizeMin, ECSFlockSettings{}.CellSizeMin);
+    ExpectOneLineNaming(file, "[flock] settings");
+}
+
+std::vector<test::HostileCase> FlockFiles() {
+    auto cases = test::UnreadableFiles(SafeFile::MaxBytes(FileKind::Settings));
+    cases.push_back({"Missing", [](const auto&) {}});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, FlockSettingsFileTest, ::testing::ValuesIn(FlockFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ECSFlockSettings, EmptyOrWrongTypedContentKeepsDefaults) {
+    ECSFlockSettings::ResetWarnings();
+    std::vector<std::string> lines;
+    Log::SetEcho(false);
+    Log::SetCapture([&](std::string_view line, bool) { lines.emplace_back(line); });
+    EXPECT_FLOAT_EQ(ECSFlockSettings::FromJson("").MoveSpeed, 90);
+    const auto s = ECSFlockSettings::FromJson(R"({"MoveSpeed": "fast", "CellSizeMin": [1], "CellSizeMax": 1e300})");
+    Log::SetCapture({});
+    EXPECT_FLOAT_EQ(s.MoveSpeed, 90);
+    EXPECT_FLOAT_EQ(s.CellSizeMin, 8);
+    EXPECT_FLOAT_EQ(s.CellSizeMax, 24);  // not finite as a float
+    EXPECT_EQ(lines[0], "[flock] settings: not a JSON object, using defaults");
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST(LaunchOptionsTest, UsageErrorsAreOneLine) {
                                                        {"--where", "1"},
                                                        {"--where", "91", "0"},
                                                        {"--inspect-cell", "1", "x", "--level", "2"},
-                                                       {"--levels", "-1"}};
+                                                       {"--levels", "-1"},
+                                                       {"--screenshot", "shot.png"}};
     for (const auto& args : bad) {
         const auto parse = ParseLaunchOptions(args);
         EXPECT_FALSE(parse.error.empty()) << args[0];
@@ -93,6 +94,13 @@ TEST(LaunchOptionsTest, UsageHasALineForEveryFlag) {
                              "--where LAT LON", "--eval CONDITION", "--bench flock|startup", "--help"}) {
         EXPECT_NE(usage.find(fmt::format("\n  {} ", flag)), std::string::npos) << flag;
     }
+}
+
+TEST(LaunchOptionsTest, AScreenshotNamesItsFrame) {
+    const auto parse = ParseLaunchOptions({"--screenshot", "shot.png", "--frames", "30"});
+    ASSERT_TRUE(parse.error.empty()) << parse.error;
+    EXPECT_EQ(parse.options.screenshot, "shot.png");
+    EXPECT_NE(ParseLaunchOptions({"--screenshot", "shot.png"}).error.find("--frames"), std::string::npos);
 }
 
 }  // namespace

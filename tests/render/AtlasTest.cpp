@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 #include "render/AtlasFiles.h"
 #include "render/GameUtils.h"
+#include "support/HostileFiles.h"
 
 namespace shoal {
 namespace {
@@ -181,6 +183,75 @@ TEST(GameUtilsTest, ElapsedSecondsAreDifferences) {
     const int64_t now = GameUtils::TimeCurrent();
     EXPECT_GT(now, 1'600'000'000);
     EXPECT_GE(GameUtils::TimeSecondsElapsed(now), 0);
+}
+
+// The atlas's three files, each replaced by what a hostile tester leaves there: no sprites (or
+// no animations), one line naming the file, and nothing thrown.
+struct AtlasFileCase {
+    const char* file;  // under <assets>/
+    bool animations;   // the animation file rather than the atlas
+    test::HostileCase hostile;
+};
+
+class AtlasFileTest : public test::HostileFileTest, public ::testing::WithParamInterface<AtlasFileCase> {};
+
+TEST_P(AtlasFileTest, IsRefusedWithOneLineAndNothingLoads) {
+    const AtlasFileCase& c = GetParam();
+    const std::filesystem::path source = std::filesystem::path(SHOAL_SOURCE_DIR) / "assets" / "atlas";
+    std::filesystem::create_directories(dir / "atlas");
+    for (const char* name : {"Units.png", "Units.json"})
+        std::filesystem::copy_file(source / name, dir / "atlas" / name);
+    const std::filesystem::path file = dir / c.file;
+    std::filesystem::remove(file);
+    c.hostile.make(file);
+    if (c.animations) {
+        Atlas atlas = Small();
+        atlas.LoadFromJson(file);
+        EXPECT_TRUE(atlas.Animations().empty());
+    } else {
+        const AtlasFiles files = AtlasFiles::Load(dir);
+        EXPECT_TRUE(files.sprites.empty());
+    }
+    ExpectOneLineNaming(file, "[atlas] ");
+}
+
+std::vector<AtlasFileCase> AtlasFileCases() {
+    std::vector<AtlasFileCase> cases;
+    for (const char* file : {"atlas/Units.png", "atlas/Units.json", "animations.json"}) {
+        const bool picture = std::string_view(file).ends_with(".png");
+        for (auto& hostile :
+             test::UnreadableFiles(SafeFile::MaxBytes(picture ? FileKind::Picture : FileKind::Layout))) {
+            cases.push_back({file, std::string_view(file) == "animations.json", std::move(hostile)});
+        }
+    }
+    cases.push_back({"animations.json", true, {"Missing", [](const auto&) {}}});
+    cases.push_back({"atlas/Units.png", false, {"NotAPicture", [](const auto& f) { test::WriteFile(f, "{}"); }}});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, AtlasFileTest, ::testing::ValuesIn(AtlasFileCases()), [](const auto& info) {
+    std::string name = std::string(info.param.file) + "_" + info.param.hostile.name;
+    for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
+
+TEST(AtlasTest, WrongTypedEntriesAreSkippedNotThrown) {
+    int warnings = 0;
+    Log::SetCapture([&](std::string_view, bool warning) { warnings += warning ? 1 : 0; });
+    const auto sprites = AtlasFiles::ParseRects(R"({"sprites":[
+        {"name":"a","x":"0","y":0,"w":8,"h":8}, {"name":7,"x":0,"y":0,"w":8,"h":8}, "b", null,
+        {"name":"ok","x":0,"y":0,"w":8,"h":8}]})",
+                                                {64, 64});
+    Atlas atlas = Small();
+    atlas.LoadFromJsonText(R"({"animations":[{"name":["x"]}, {"name":"y","fps":"fast","sprites":"a"},
+        {"name":"z","sprites":[1,"b",null]}]})");
+    Log::SetCapture({});
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0].name, "ok");
+    EXPECT_EQ(atlas.GetAnimation("y"), nullptr);  // no frames: not registered
+    ASSERT_NE(atlas.GetAnimation("z"), nullptr);
+    EXPECT_EQ(atlas.GetAnimation("z")->Uv.size(), 1u);
+    EXPECT_GE(warnings, 5);
 }
 
 }  // namespace

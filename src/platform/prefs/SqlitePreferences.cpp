@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 #include "platform/Time.h"
 
 namespace shoal {
@@ -101,10 +102,19 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
 
 SqlitePreferences::SqlitePreferences(std::filesystem::path file) : _file(std::move(file)) {
     std::string error;
-    if (Open(_file.string(), error)) return;
+    // SQLite opens these itself and would block on a FIFO: anything but a regular file is left alone.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string problem = SafeFile::NotRegular(_file.string() + suffix);
+        if (!problem.empty()) {
+            error = fmt::format("{}{} is {}", _file.string(), suffix, problem);
+            break;
+        }
+    }
+    const bool refused = !error.empty();
+    if (!refused && Open(_file.string(), error)) return;
     // Open has decided: either the file was set aside and a fresh one goes in its place, or the
     // file is left as it is and this run keeps its preferences in memory.
-    if (!_movedAside.empty() && Open(_file.string(), error)) {
+    if (!refused && !_movedAside.empty() && Open(_file.string(), error)) {
         Restore();
         return;
     }

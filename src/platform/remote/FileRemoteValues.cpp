@@ -3,22 +3,47 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <chrono>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 
 namespace shoal {
 
-FileRemoteValues::FileRemoteValues(std::filesystem::path file) : _file(std::move(file)) {
-    _pending = std::async(std::launch::async, [path = _file] { return Read(path); });
+struct FileRemoteValues::Pending {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool ready = false;
+    Result result;
+};
+
+FileRemoteValues::FileRemoteValues(std::filesystem::path file)
+    : _file(std::move(file)), _pending(std::make_shared<Pending>()) {
+    // The worker holds its own reference: if the game leaves first, the state lives on until the
+    // worker lets go of it.
+    const auto work = [pending = _pending, path = _file] {
+        Result result = Read(path);
+        std::lock_guard lock(pending->mutex);
+        pending->result = std::move(result);
+        pending->ready = true;
+        pending->done.notify_all();
+    };
+    try {
+        std::thread(work).detach();
+    } catch (const std::system_error&) {
+        work();  // no thread to be had: the capped read is quick enough to do here
+    }
 }
 
-// The future's destructor waits for the worker; the read is one small file.
-FileRemoteValues::~FileRemoteValues() = default;
+FileRemoteValues::~FileRemoteValues() {
+    std::unique_lock lock(_pending->mutex);
+    _pending->done.wait_for(lock, kExitWait, [this] { return _pending->ready; });
+}
 
 std::string FileRemoteValues::Value(std::string_view key) const {
     const auto it = _values.find(key);
@@ -26,34 +51,39 @@ std::string FileRemoteValues::Value(std::string_view key) const {
 }
 
 void FileRemoteValues::Poll() {
-    if (_fetched || !_pending.valid()) return;
-    if (_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    Result result = _pending.get();
+    if (_fetched) return;
+    Result result;
+    {
+        std::lock_guard lock(_pending->mutex);
+        if (!_pending->ready) return;
+        result = std::move(_pending->result);
+    }
     _values = std::move(result.values);
     _fetched = true;
     if (!result.problem.empty()) Log::Warning(result.problem);
 }
 
 FileRemoteValues::Result FileRemoteValues::Read(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {{}, fmt::format("[remote] cannot read {}; using the built-in defaults", file.string())};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    FileContents contents = SafeFile::Read(file, FileKind::Settings);
+    if (contents.missing) return {};
+    if (!contents.ok()) {
+        return {
+            {},
+            fmt::format("[remote] cannot read {}: {}; using the built-in defaults", file.string(), contents.problem)};
+    }
+    return Parse(contents.bytes, file.string());
 }
 
 FileRemoteValues::Result FileRemoteValues::Parse(const std::string& text, const std::string& name) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded() || !document.is_object()) {
+    const auto parsed = Json::Parse(text);
+    if (!parsed || !parsed->is_object()) {
         return {{}, fmt::format("[remote] {} is not a JSON object; using the built-in defaults", name)};
     }
     Result result;
     std::vector<std::string> skipped;
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_string()) {
-            result.values.emplace(key, value.get<std::string>());
+    for (const auto& [key, value] : parsed->items()) {
+        if (auto text = Json::As<std::string>(value)) {
+            result.values.emplace(key, std::move(*text));
         } else if (value.is_boolean() || value.is_number()) {
             // The text a remote service would hand over: true, 12, 0.5.
             result.values.emplace(key, value.dump());

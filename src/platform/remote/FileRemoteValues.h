@@ -1,8 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
-#include <future>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/remote/IRemoteValues.h"
@@ -12,10 +13,14 @@ namespace shoal {
 // Remote values from an optional JSON file (the data directory's remote.json): one flat object of
 // key -> string, number or bool. The file is read on a worker thread started by the constructor;
 // Poll (game thread) takes the result in. No file: fetched, no values, nothing logged. A file that
-// is not a JSON object: fetched, no values, one log line. Members of another type (array, object,
-// null) are left out, with one log line for the file.
+// is not a JSON object, or that SafeFile refuses (not a regular file, over 1 MB): fetched, no
+// values, one log line. Members of another type (array, object, null) are left out, with one log
+// line for the file. The game never waits long for the worker: the destructor gives it kExitWait,
+// then leaves it to finish on its own.
 class FileRemoteValues final : public IRemoteValues {
 public:
+    static constexpr std::chrono::milliseconds kExitWait{500};
+
     explicit FileRemoteValues(std::filesystem::path file);
     ~FileRemoteValues() override;
     FileRemoteValues(const FileRemoteValues&) = delete;
@@ -34,8 +39,10 @@ public:
     static Result Read(const std::filesystem::path& file);
 
 private:
+    struct Pending;  // shared with the worker, which may outlive this object
+
     std::filesystem::path _file;
-    std::future<Result> _pending;
+    std::shared_ptr<Pending> _pending;
     std::map<std::string, std::string, std::less<>> _values;
     bool _fetched = false;
 };

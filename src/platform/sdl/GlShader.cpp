@@ -2,21 +2,18 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 
 namespace shoal {
 namespace {
 
 bool ReadText(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
+    auto text = SafeFile::Load(path, FileKind::Layout, {"[render] shader:", "", true});
+    if (!text) return false;
+    out = std::move(*text);
     return true;
 }
 

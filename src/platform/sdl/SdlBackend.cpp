@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/SafeFile.h"
 #include "platform/input/JoystickOverlay.h"
 #include "platform/input/StickInput.h"
 #include "platform/sdl/GlRenderer.h"
@@ -27,6 +28,23 @@ bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// The usable area (without task bars) of the display with the most pixels; the state's limit when
+// SDL knows no display.
+int2 LargestDisplay() {
+    int2 largest{WindowState::kMaxSide, WindowState::kMaxSide};
+    int64_t bestArea = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
+        const int64_t area = static_cast<int64_t>(bounds.w) * bounds.h;
+        if (area > bestArea) {
+            bestArea = area;
+            largest = {bounds.w, bounds.h};
+        }
+    }
+    return largest;
 }
 
 }  // namespace
@@ -49,7 +67,7 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : _options(std::move(options))
     WindowState fallback;
     fallback.size = _options.size;
     fallback.fullscreen = _options.fullscreen;
-    _state = _options.dataDir.empty() ? fallback : WindowState::Load(_options.dataDir, fallback);
+    _state = _options.dataDir.empty() ? fallback : WindowState::Load(_options.dataDir, fallback, LargestDisplay());
 
     if (_options.gles) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -153,7 +171,7 @@ void SdlBackend::RememberWindow() {
     if (_options.dataDir.empty() || !_window) return;
     // The windowed size is what comes back next time; a fullscreen window keeps the last one.
     if (!_state.fullscreen) _state.size = WindowSize();
-    _state.Save(_options.dataDir);
+    _state.Save(_options.dataDir, LargestDisplay());
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& event, bool& quit) {
@@ -272,9 +290,15 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& path) {
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
     }
-    if (stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) ==
-        0) {
-        Log::Warning(fmt::format("[window] cannot write screenshot {}", path.string()));
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    const bool encoded =
+        stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4) != 0;
+    const std::string problem = encoded ? SafeFile::Write(path, png) : "the picture did not encode";
+    if (!problem.empty()) {
+        Log::Warning(fmt::format("[window] cannot write screenshot {}: {}", path.string(), problem));
         return false;
     }
     Log::Message(fmt::format("[window] screenshot {}", path.string()));
@@ -285,7 +309,7 @@ void SdlBackend::Present() {
     if (!_renderer) return;
     DrawJoystick();
     if (!_screenshotPath.empty()) {
-        SaveScreenshot(_screenshotPath);
+        _screenshot = SaveScreenshot(_screenshotPath) ? Screenshot::Written : Screenshot::Failed;
         _screenshotPath.clear();
     }
     SDL_GL_SwapWindow(_window);

@@ -48,7 +48,13 @@ public:
     bool RealTime() const override { return true; }
 
     // Writes the next presented frame (with the stick overlay) to a PNG file.
-    void RequestScreenshot(std::filesystem::path path) { _screenshotPath = std::move(path); }
+    void RequestScreenshot(std::filesystem::path path) {
+        _screenshotPath = std::move(path);
+        _screenshot = Screenshot::Requested;
+    }
+    // What became of the last request: a run that asked for a screenshot fails without one.
+    enum class Screenshot { None, Requested, Written, Failed };
+    Screenshot LastScreenshot() const { return _screenshot; }
     // Writes the frame drawn so far, now.
     bool SaveScreenshot(const std::filesystem::path& path);
 
@@ -79,6 +85,7 @@ private:
     uint32_t _ringTexture = 0;
     uint32_t _knobTexture = 0;
     std::filesystem::path _screenshotPath;
+    Screenshot _screenshot = Screenshot::None;
     bool _sdlStarted = false;
 };
 

@@ -7,47 +7,61 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 
 namespace shoal {
-namespace {
-constexpr int kMinSide = 160;
-constexpr int kMaxSide = 16384;
-}  // namespace
 
-WindowState WindowState::Load(const std::filesystem::path& directory, const WindowState& fallback) {
+int2 WindowState::Clamp(int2 size, int2 largest) {
+    const int maxX = std::clamp(largest.x, kMinSide, kMaxSide);
+    const int maxY = std::clamp(largest.y, kMinSide, kMaxSide);
+    return {std::clamp(size.x, kMinSide, maxX), std::clamp(size.y, kMinSide, maxY)};
+}
+
+WindowState WindowState::Load(const std::filesystem::path& directory, const WindowState& fallback, int2 largest) {
     const auto path = directory / kFileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fallback;
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    const bool valid = !root.is_discarded() && root.is_object() && root.contains("width") &&
-                       root["width"].is_number_integer() && root.contains("height") &&
-                       root["height"].is_number_integer();
-    if (!valid) {
-        Log::Warning(fmt::format("[window] ignoring malformed {}", path.string()));
+    const FileContents file = SafeFile::Read(path, FileKind::Settings);
+    if (file.missing) return fallback;
+    const auto root = file.ok() ? Json::Parse(file.bytes) : std::nullopt;
+    const auto width =
+        root && root->is_object() && root->contains("width") ? Json::As<int>((*root)["width"]) : std::nullopt;
+    const auto height =
+        root && root->is_object() && root->contains("height") ? Json::As<int>((*root)["height"]) : std::nullopt;
+    if (!width || !height) {
+        Log::Warning(fmt::format("[window] ignoring {} {}", file.ok() ? "malformed" : "unreadable", path.string()) +
+                     (file.ok() ? "" : ": " + file.problem));
         return fallback;
     }
     WindowState state = fallback;
     // Out-of-range sizes (a hand-edited file, a monitor that is gone) are clamped.
-    state.size.x = std::clamp(root["width"].get<int>(), kMinSide, kMaxSide);
-    state.size.y = std::clamp(root["height"].get<int>(), kMinSide, kMaxSide);
-    if (root.contains("fullscreen") && root["fullscreen"].is_boolean())
-        state.fullscreen = root["fullscreen"].get<bool>();
+    state.size = Clamp({*width, *height}, largest);
+    if (state.size != int2(*width, *height)) {
+        Log::Warning(fmt::format("[window] saved size {}x{} does not fit the largest display; opening at {}x{}", *width,
+                                 *height, state.size.x, state.size.y));
+    }
+    state.fullscreen =
+        JsonFields(*root, fmt::format("[window] {}", path.string())).Get("fullscreen", fallback.fullscreen);
     return state;
 }
 
-bool WindowState::Save(const std::filesystem::path& directory) const {
+bool WindowState::Save(const std::filesystem::path& directory, int2 largest) const {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     const auto path = directory / kFileName;
     const auto temporary = directory / (std::string(kFileName) + ".tmp");
+    const int2 kept = Clamp(size, largest);
+    // A leftover of any kind (a FIFO would block the open) goes first.
+    std::filesystem::remove(temporary, error);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << nlohmann::json{{"width", kept.x}, {"height", kept.y}, {"fullscreen", fullscreen}}.dump(1) << '\n';
+        out.close();
         if (!out) {
             Log::Warning(fmt::format("[window] cannot write {}", path.string()));
+            std::filesystem::remove(temporary, error);
             return false;
         }
-        out << nlohmann::json{{"width", size.x}, {"height", size.y}, {"fullscreen", fullscreen}}.dump(1) << '\n';
     }
     // Replace in one step, so a crash never leaves half a file.
     std::filesystem::rename(temporary, path, error);

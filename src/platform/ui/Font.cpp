@@ -2,15 +2,16 @@
 
 #include <fmt/format.h>
 #include <fontconfig/fontconfig.h>
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
 
 namespace shoal {
@@ -18,11 +19,30 @@ namespace {
 [[maybe_unused]] const bool kResetRegistered = Services::Register("Font", &Font::Reset, ServiceTier::Scene);
 }  // namespace
 
+// The face FreeType opened over the file's bytes (which Font keeps alive). Metrics follow the
+// font's horizontal header: a pixel size is the height from its ascender to its descender.
 struct Font::Info {
-    stbtt_fontinfo font;
-    int ascent = 0;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    int ascent = 0;  // font units
     int descent = 0;
     int lineGap = 0;
+    int pixels = 0;  // the size the face is set to now
+
+    ~Info() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+    float Scale(float pixelSize) const { return pixelSize / static_cast<float>(ascent - descent); }
+    bool SetPixels(int size) {
+        if (size == pixels) return true;
+        FT_Size_RequestRec request{};
+        request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+        request.height = static_cast<FT_Long>(size) * 64;
+        if (FT_Request_Size(face, &request) != 0) return false;
+        pixels = size;
+        return true;
+    }
 };
 
 namespace {
@@ -50,6 +70,10 @@ std::optional<Font::Location> Font::Locate() {
     if (const char* env = std::getenv("SHOAL_FONT"); env != nullptr && *env != '\0') {
         return Location{env, 0};
     }
+    return LocateSystem();
+}
+
+std::optional<Font::Location> Font::LocateSystem() {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config == nullptr) return std::nullopt;
     std::optional<Location> found;
@@ -81,10 +105,16 @@ Font& Font::Default() {
     auto& font = DefaultFont();
     if (!font) {
         font = std::make_unique<Font>();
-        const auto location = Locate();
+        auto location = Locate();
+        // A font named by SHOAL_FONT that does not load leaves the system's font to try.
+        if (location && !font->Load(*location) && std::getenv("SHOAL_FONT") != nullptr) {
+            location = LocateSystem();
+            if (location && location->file == font->location().file) location.reset();
+            if (location && !font->Load(*location)) location.reset();
+        }
         if (!location) {
             Log::Warning("[ui] no font covering zh-cn found (set SHOAL_FONT to a .ttf/.ttc); texts will not draw");
-        } else if (font->Load(*location)) {
+        } else if (font->Loaded()) {
             Log::Message(fmt::format("[ui] font: {} #{}", location->file.string(), location->index));
         }
     }
@@ -102,51 +132,79 @@ Font::~Font() = default;
 
 bool Font::Load(const Location& location) {
     _info.reset();
+    _data.clear();
     _glyphs.clear();
     ClearAtlas();
     _location = location;
-    std::ifstream in(location.file, std::ios::binary);
-    if (!in) {
-        Log::Warning(fmt::format("[ui] cannot open font {}", location.file.string()));
+    const FileContents file = SafeFile::Read(location.file, FileKind::Font);
+    if (!file.ok()) {
+        Log::Warning(fmt::format("[ui] cannot use font {}: {}", location.file.string(), file.problem));
         return false;
     }
-    _data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    _data.assign(file.bytes.begin(), file.bytes.end());
     auto info = std::make_unique<Info>();
-    const int offset = _data.empty() ? -1 : stbtt_GetFontOffsetForIndex(_data.data(), location.index);
-    if (offset < 0 || stbtt_InitFont(&info->font, _data.data(), offset) == 0) {
-        Log::Warning(fmt::format("[ui] {} is not a font with face #{}", location.file.string(), location.index));
+    const char* problem = nullptr;
+    if (FT_Init_FreeType(&info->library) != 0) {
+        problem = "FreeType did not start";
+    } else if (_data.empty() || FT_New_Memory_Face(info->library, _data.data(), static_cast<FT_Long>(_data.size()),
+                                                   location.index, &info->face) != 0) {
+        problem = "not a font, or damaged";
+    } else if (!FT_IS_SCALABLE(info->face) || info->face->num_glyphs <= 0 || info->face->units_per_EM == 0 ||
+               info->face->ascender <= info->face->descender) {
+        problem = "no usable outlines or metrics";
+    } else if (FT_Select_Charmap(info->face, FT_ENCODING_UNICODE) != 0) {
+        problem = "no Unicode character map";
+    } else {
+        info->ascent = info->face->ascender;
+        info->descent = info->face->descender;
+        info->lineGap = std::max(0, info->face->height - (info->ascent - info->descent));
+        // A damaged file can open and still fail on its glyphs: draw one before trusting it.
+        FT_ULong probe = FT_Get_Char_Index(info->face, U'中') != 0 ? U'中' : U'A';
+        const FT_UInt index = FT_Get_Char_Index(info->face, probe);
+        if (index == 0 || !info->SetPixels(32) ||
+            FT_Load_Glyph(info->face, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 ||
+            FT_Render_Glyph(info->face->glyph, FT_RENDER_MODE_LIGHT) != 0) {
+            problem = "its glyphs do not load";
+        }
+    }
+    if (problem != nullptr) {
+        Log::Warning(
+            fmt::format("[ui] cannot use font {} (face #{}): {}", location.file.string(), location.index, problem));
+        info.reset();
         _data.clear();
         return false;
     }
-    stbtt_GetFontVMetrics(&info->font, &info->ascent, &info->descent, &info->lineGap);
     _info = std::move(info);
     return true;
 }
 
 float Font::Ascent(float pixelSize) const {
     if (!_info) return pixelSize * 0.8f;
-    return static_cast<float>(_info->ascent) * stbtt_ScaleForPixelHeight(&_info->font, pixelSize);
+    return static_cast<float>(_info->ascent) * _info->Scale(pixelSize);
 }
 
 float Font::Descent(float pixelSize) const {
     if (!_info) return -pixelSize * 0.2f;
-    return static_cast<float>(_info->descent) * stbtt_ScaleForPixelHeight(&_info->font, pixelSize);
+    return static_cast<float>(_info->descent) * _info->Scale(pixelSize);
 }
 
 float Font::LineHeight(float pixelSize) const {
     if (!_info) return pixelSize;
-    const float scale = stbtt_ScaleForPixelHeight(&_info->font, pixelSize);
-    return static_cast<float>(_info->ascent - _info->descent + _info->lineGap) * scale;
+    return static_cast<float>(_info->ascent - _info->descent + _info->lineGap) * _info->Scale(pixelSize);
 }
 
 float Font::Kerning(char32_t left, char32_t right, float pixelSize) const {
-    if (!_info) return 0;
-    const int kern = stbtt_GetCodepointKernAdvance(&_info->font, static_cast<int>(left), static_cast<int>(right));
-    return static_cast<float>(kern) * stbtt_ScaleForPixelHeight(&_info->font, pixelSize);
+    if (!_info || !FT_HAS_KERNING(_info->face)) return 0;
+    FT_Vector kern{};
+    if (FT_Get_Kerning(_info->face, FT_Get_Char_Index(_info->face, left), FT_Get_Char_Index(_info->face, right),
+                       FT_KERNING_UNSCALED, &kern) != 0) {
+        return 0;
+    }
+    return static_cast<float>(kern.x) * _info->Scale(pixelSize);
 }
 
 bool Font::HasGlyph(char32_t codepoint) const {
-    return _info && stbtt_FindGlyphIndex(&_info->font, static_cast<int>(codepoint)) != 0;
+    return _info && FT_Get_Char_Index(_info->face, codepoint) != 0;
 }
 
 void Font::ClearAtlas() {
@@ -193,17 +251,22 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint, float pixelSize) {
         glyph.advance = static_cast<float>(pixels) * 0.5f;
         return _glyphs.emplace(key, glyph).first->second;
     }
-    const float scale = stbtt_ScaleForPixelHeight(&_info->font, static_cast<float>(pixels));
-    const int index = stbtt_FindGlyphIndex(&_info->font, static_cast<int>(codepoint));
-    int advance = 0;
-    int bearing = 0;
-    stbtt_GetGlyphHMetrics(&_info->font, index, &advance, &bearing);
-    glyph.advance = static_cast<float>(advance) * scale;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&_info->font, index, scale, scale, &x0, &y0, &x1, &y1);
-    const int w = x1 - x0;
-    const int h = y1 - y0;
-    if (w > 0 && h > 0) {
+    const FT_UInt index = FT_Get_Char_Index(_info->face, codepoint);
+    // The advance unhinted, from the font's units: text measures the same at every size.
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(_info->face, index, FT_LOAD_NO_SCALE, &advance) == 0) {
+        glyph.advance = static_cast<float>(advance) * _info->Scale(static_cast<float>(pixels));
+    }
+    // Light hinting sharpens the rows and leaves the widths alone.
+    if (!_info->SetPixels(pixels) || FT_Load_Glyph(_info->face, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 ||
+        FT_Render_Glyph(_info->face->glyph, FT_RENDER_MODE_LIGHT) != 0) {
+        return _glyphs.emplace(key, glyph).first->second;
+    }
+    const FT_GlyphSlot slot = _info->face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int w = static_cast<int>(bitmap.width);
+    const int h = static_cast<int>(bitmap.rows);
+    if (w > 0 && h > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
         int2 at;
         if (!Place(w, h, at)) {
             // Full: start over (bigger once). Texts notice the new generation and lay out again.
@@ -214,14 +277,16 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint, float pixelSize) {
             ClearAtlas();
             if (!Place(w, h, at)) return kNone;
         }
-        std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
-        stbtt_MakeGlyphBitmap(&_info->font, coverage.data(), w, h, w, scale, scale, index);
         for (int y = 0; y < h; ++y) {
+            const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+            if (bitmap.pitch < 0) row = bitmap.buffer + static_cast<ptrdiff_t>(h - 1 - y) * -bitmap.pitch;
             for (int x = 0; x < w; ++x) {
                 const size_t dst = (static_cast<size_t>(at.y + y) * _atlas.width + static_cast<size_t>(at.x + x)) * 4;
-                _atlas.pixels[dst + 3] = coverage[static_cast<size_t>(y) * w + x];
+                _atlas.pixels[dst + 3] = row[x];
             }
         }
+        const int x0 = slot->bitmap_left;
+        const int y0 = -slot->bitmap_top;
         const float2 atlasSize(static_cast<float>(_atlas.width), static_cast<float>(_atlas.height));
         glyph.uvMin = float2(at) / atlasSize;
         glyph.uvMax = float2(at + int2(w, h)) / atlasSize;

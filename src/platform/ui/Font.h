@@ -11,8 +11,9 @@
 
 namespace shoal {
 
-// The UI's font: a TrueType file (the CJK one) rasterised on demand into one glyph texture.
-// Rasterising is the same on every backend, so a headless run measures text as a window does.
+// The UI's font: a TrueType file (the CJK one) read through SafeFile, opened by FreeType and
+// rasterised on demand into one glyph texture. Rasterising is the same on every backend, so a
+// headless run measures text as a window does.
 class Font {
 public:
     struct Location {
@@ -30,9 +31,12 @@ public:
         bool empty = true;    // nothing to draw (space)
     };
 
-    // SHOAL_FONT if set, else fontconfig's match for "sans-serif:lang=zh-cn" when it covers zh-cn.
+    // SHOAL_FONT if set, else LocateSystem.
     static std::optional<Location> Locate();
-    // The game's font, located and loaded on first use; an empty font (text measures, draws
+    // Fontconfig's match for "sans-serif:lang=zh-cn" when it covers zh-cn.
+    static std::optional<Location> LocateSystem();
+    // The game's font, located and loaded on first use. A SHOAL_FONT that does not load is refused
+    // with a log line and the system's font is used instead; an empty font (text measures, draws
     // nothing) with a log line when there is none.
     static Font& Default();
     static void Reset();  // tests
@@ -42,6 +46,8 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // False, with a log line, for a file that is not a regular file, over 32 MB, or not a usable
+    // scalable font with a Unicode map (a damaged file included); the font is then empty.
     bool Load(const Location& location);
     bool Loaded() const { return _info != nullptr; }
     const Location& location() const { return _location; }

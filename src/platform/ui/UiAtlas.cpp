@@ -1,15 +1,15 @@
 #include "platform/ui/UiAtlas.h"
 
 #include <fmt/format.h>
-#include <stb_image.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
+#include "platform/PictureFile.h"
 #include "platform/Resources.h"
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
 
 namespace shoal {
@@ -49,35 +49,34 @@ bool UiAtlas::Load(const std::filesystem::path& png, const std::filesystem::path
     _image = {};
     _texture = 0;
     _renderer = nullptr;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 4);
-    if (pixels == nullptr) {
-        Log::Warning(fmt::format("[ui] cannot load UI atlas {}: {}", png.string(), stbi_failure_reason()));
-        return false;
-    }
-    _image.width = w;
-    _image.height = h;
-    _image.pixels.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(pixels);
+    auto picture = PictureFile::Load(png, "[ui] UI atlas:");
+    if (!picture) return false;
+    _image = std::move(*picture);
+    const float w = static_cast<float>(_image.width);
+    const float h = static_cast<float>(_image.height);
 
-    std::ifstream in(index);
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (!in || json.is_discarded() || !json.contains("sprites") || !json["sprites"].is_object()) {
-        Log::Warning(fmt::format("[ui] UI atlas index {} is missing or not valid JSON", index.string()));
+    const FileContents text = SafeFile::Read(index, FileKind::Layout);
+    const auto json = text.ok() ? Json::Parse(text.bytes) : std::nullopt;
+    if (!json || !json->is_object() || !json->contains("sprites") || !(*json)["sprites"].is_object()) {
+        Log::Warning(fmt::format("[ui] UI atlas index {} is missing or not valid JSON{}{}", index.string(),
+                                 text.ok() ? "" : ": ", text.problem));
         _image = {};
         return false;
     }
-    for (const auto& [name, entry] : json["sprites"].items()) {
-        const auto rect = entry.value("rect", std::vector<float>{});
+    for (const auto& [name, entry] : (*json)["sprites"].items()) {
+        const JsonFields fields(entry, fmt::format("[ui] UI atlas sprite \"{}\"", name));
+        const auto rect = fields.Has("rect")
+                              ? Json::As<std::vector<float>>(entry["rect"]).value_or(std::vector<float>{})
+                              : std::vector<float>{};
         if (rect.size() != 4 || rect[2] <= 0 || rect[3] <= 0) {
             Log::Warning(fmt::format("[ui] UI atlas sprite \"{}\" has no valid rect; skipped", name));
             continue;
         }
-        const auto border = entry.value("border", std::vector<float>{0, 0, 0, 0});
+        const auto border = fields.Get("border", std::vector<float>{0, 0, 0, 0});
         UiSprite sprite;
         sprite.name = name;
-        sprite.uvMin = float2(rect[0] / static_cast<float>(w), rect[1] / static_cast<float>(h));
-        sprite.uvMax = float2((rect[0] + rect[2]) / static_cast<float>(w), (rect[1] + rect[3]) / static_cast<float>(h));
+        sprite.uvMin = float2(rect[0] / w, rect[1] / h);
+        sprite.uvMax = float2((rect[0] + rect[2]) / w, (rect[1] + rect[3]) / h);
         sprite.size = float2(rect[2], rect[3]);
         if (border.size() == 4) sprite.border = float4(border[0], border[1], border[2], border[3]);
         _sprites.emplace(name, std::move(sprite));

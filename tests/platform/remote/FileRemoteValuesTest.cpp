@@ -110,5 +110,16 @@ TEST_F(FileRemoteValuesTest, ALogLineNamesTheSkippedKeys) {
     EXPECT_NE(lines[0].find("bonus_after"), std::string::npos);
 }
 
+// The game may end while the worker still reads: it never waits past kExitWait, and the worker
+// finishing afterwards touches only state it shares (the sanitizers watch this).
+TEST_F(FileRemoteValuesTest, EndingBeforeTheReadIsDoneNeitherWaitsLongNorLeavesTheWorkerDangling) {
+    Write(R"({"gld": "1"})");
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) FileRemoteValues values(file);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20 * FileRemoteValues::kExitWait);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // stragglers finish
+    EXPECT_TRUE(lines.empty());                                  // results nobody polled are not logged from the worker
+}
+
 }  // namespace
 }  // namespace shoal
