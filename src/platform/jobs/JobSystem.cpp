@@ -188,7 +188,7 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
 }
 
-// A whole text that is a decimal number; false for anything else (empty, signs, trailing words).
+// A whole text (but for surrounding blanks) that is a decimal number; false for anything else.
 bool ParseCount(std::string_view text, int64_t& value) {
     text = Trim(text);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -197,7 +197,7 @@ bool ParseCount(std::string_view text, int64_t& value) {
 
 int CpusFromQuota(int64_t quota, int64_t period) {
     if (quota <= 0 || period <= 0) return 0;
-    const int64_t cpus = (quota + period - 1) / period;
+    const int64_t cpus = quota / period + (quota % period != 0);  // rounded up, without overflow
     return static_cast<int>(std::min<int64_t>(cpus, kMaxPoolThreads));
 }
 

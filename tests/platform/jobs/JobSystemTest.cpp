@@ -85,6 +85,7 @@ TEST(CgroupQuota, CpuMaxTextsGiveWholeCoresRoundedUp) {
         {"200000 0", 0},
         {"200000 100000 junk", 0},
         {"200000\n100000", 0},
+        {"9223372036854775807 100000", 256},
     };
     for (const auto& c : cases) EXPECT_EQ(detail::CpusFromCpuMax(c.text), c.cpus) << '"' << c.text << '"';
     EXPECT_EQ(detail::CpusFromCfsQuota("-1\n", "100000\n"), 0);
