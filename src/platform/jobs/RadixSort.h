@@ -137,11 +137,14 @@ T* ParallelRadixSort(T* items, T* scratch, size_t count, uint32_t lo, uint32_t h
         const int shift = d * digits.width;
         auto digit = [=](const T& v) { return ((keyOf(v) - lo) >> shift) & mask; };
         ParallelFor(0, blocks, 1, [&](int64_t b0, int64_t b1) {
+            // Local copies: the counter updates could otherwise alias the captured digit and pointer.
+            const auto digitOf = digit;
+            const T* src = from;
             for (auto b = static_cast<size_t>(b0); b < static_cast<size_t>(b1); ++b) {
                 uint32_t* h = counts.data() + b * digits.buckets;
                 std::fill_n(h, digits.buckets, 0u);
                 const size_t end = std::min(count, (b + 1) * block);
-                for (size_t i = b * block; i < end; ++i) ++h[digit(from[i])];
+                for (size_t i = b * block; i < end; ++i) ++h[digitOf(src[i])];
             }
         });
         if (!detail::CountsToPlaces(counts.data(), static_cast<size_t>(blocks), digits.buckets, digit(from[0]),
