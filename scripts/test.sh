@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: unit and scenario tests under the address
 # and undefined-behaviour sanitizers, the flock and job tests under the thread sanitizer, the
-# window tests on the offscreen video driver, and the condition fuzzer for a bounded time.
+# window tests on the offscreen video driver, the flock tests in a -march=native build, and the condition
+# fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -31,10 +32,17 @@ section "thread sanitizer: flock, jobs, entity store and a short headless game"
 cmake --preset tsan -DSHOAL_WERROR=$werror >/dev/null
 cmake --build --preset tsan -j "$jobs" --target shoal shoal_flock_tests shoal_platform_tests
 ctest --preset tsan -j "$jobs" --timeout 300 -L flock
-ctest --preset tsan -j "$jobs" --timeout 300 -L platform -R "Entity|Job|Parallel|Command|FileRemoteValues|HostileReaders"
+ctest --preset tsan -j "$jobs" --timeout 300 -L platform -R "Entity|Job|Parallel|Command|FileRemoteValues|HostileReaders|Radix|ThreadCount"
 tsan_data=$(mktemp -d)
 ./build/tsan/shoal --headless --frames 300 --data-dir "$tsan_data" >/dev/null
 rm -rf "$tsan_data"
+
+section "flock determinism with -march=native"
+# With the processor's own instruction set (fused multiply-adds among it) the flock must give the same
+# checksums: the flock tests only.
+cmake --preset native -DSHOAL_WERROR=$werror >/dev/null
+cmake --build --preset native -j "$jobs" --target shoal_flock_tests
+ctest --preset native -j "$jobs" --timeout 300 -L flock
 
 section "condition fuzzer"
 cmake --preset fuzz >/dev/null

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "flock/FlockBench.h"
+#include "benchsupport/FlockBench.h"
 #include "platform/Log.h"
 
 int main(int argc, char** argv) {

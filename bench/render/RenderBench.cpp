@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "platform/jobs/JobSystem.h"
@@ -43,7 +42,7 @@ const Scene& SceneOf(int64_t n) {
 }
 
 int Threads(int64_t arg) {
-    return arg == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : static_cast<int>(arg);
+    return static_cast<int>(arg);  // 0: the pool's default, the cores this process may use
 }
 
 void Configure(benchmark::State& state) {

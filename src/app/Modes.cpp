@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "flock/FlockBench.h"
+#include "benchsupport/FlockBench.h"
 #include "flow/GameApp.h"
 #include "flow/PlayerData.h"
 #include "flow/SplashUI.h"

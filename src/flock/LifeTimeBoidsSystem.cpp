@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "flock/BoidComponents.h"
-#include "platform/jobs/JobSystem.h"
+#include "platform/ecs/ParallelForEachChunk.h"
 #include "render/SpriteComponents.h"
 
 namespace shoal {
@@ -16,18 +16,15 @@ void LifeTimeBoidsSystem::Update(float deltaTime, ecs::CommandBufferSystem& barr
     if (chunks.empty()) return;
     ecs::EntityCommandBuffer& commands = barrier.CreateCommandBuffer();
     const float step = deltaTime * 0.5f;
-    jobs::ParallelFor(0, static_cast<int64_t>(chunks.size()), 1, [&](int64_t c0, int64_t c1) {
-        for (int64_t ci = c0; ci < c1; ++ci) {
-            const ecs::ChunkView& c = chunks[static_cast<size_t>(ci)];
-            Sprite_Data* sprite = c.Column<Sprite_Data>();
-            BoidLifetime* life = c.Column<BoidLifetime>();
-            for (int r = 0; r < c.Count(); ++r) {
-                life[r].life -= step;
-                if (life[r].life > 0) {
-                    sprite[r].color.w = std::min(life[r].life, 1.0f);
-                } else {
-                    commands.DestroyEntity(c.BaseIndex() + r, c.EntityAt(r));
-                }
+    ecs::ParallelForEachChunk(chunks, [&](const ecs::ChunkView& c) {
+        Sprite_Data* sprite = c.Column<Sprite_Data>();
+        BoidLifetime* life = c.Column<BoidLifetime>();
+        for (int r = 0; r < c.Count(); ++r) {
+            life[r].life -= step;
+            if (life[r].life > 0) {
+                sprite[r].color.w = std::min(life[r].life, 1.0f);
+            } else {
+                commands.DestroyEntity(c.BaseIndex() + r, c.EntityAt(r));
             }
         }
     });

@@ -1,7 +1,7 @@
 #include "flock/RemoveAllBoidsSystem.h"
 
 #include "flock/BoidComponents.h"
-#include "platform/jobs/JobSystem.h"
+#include "platform/ecs/ParallelForEachChunk.h"
 
 namespace shoal {
 
@@ -11,11 +11,8 @@ void RemoveAllBoidsSystem::Update(ecs::CommandBufferSystem& barrier) {
     const auto chunks = _query.Chunks();
     if (chunks.empty()) return;
     ecs::EntityCommandBuffer& commands = barrier.CreateCommandBuffer();
-    jobs::ParallelFor(0, static_cast<int64_t>(chunks.size()), 1, [&](int64_t c0, int64_t c1) {
-        for (int64_t ci = c0; ci < c1; ++ci) {
-            const ecs::ChunkView& c = chunks[static_cast<size_t>(ci)];
-            for (int r = 0; r < c.Count(); ++r) commands.DestroyEntity(c.BaseIndex() + r, c.EntityAt(r));
-        }
+    ecs::ParallelForEachChunk(chunks, [&](const ecs::ChunkView& c) {
+        for (int r = 0; r < c.Count(); ++r) commands.DestroyEntity(c.BaseIndex() + r, c.EntityAt(r));
     });
 }
 

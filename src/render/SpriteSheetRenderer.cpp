@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/jobs/JobSystem.h"
+#include "platform/jobs/RadixSort.h"
 #include "render/GameUtils.h"
 
 namespace shoal {
@@ -20,8 +21,6 @@ constexpr size_t kMinPart = 2048;      // sprites per sort-and-fill task, at lea
 constexpr size_t kMaxTasks = 64;       // parts are numbered in a byte
 constexpr size_t kPartsPerThread = 4;  // so a held-up thread leaves its share to the others
 constexpr uint32_t kBins = 2048;
-constexpr int kMaxDigitBits = 11;
-constexpr int kMaxPasses = (32 + kMaxDigitBits - 1) / kMaxDigitBits;
 
 size_t TaskCount(size_t items, size_t minItems, size_t perThread) {
     const size_t threads = static_cast<size_t>(std::max(1, jobs::ThreadCount()));
@@ -44,48 +43,13 @@ uint32_t BinOf(uint32_t key, float order, const SortBuffers& b) {
     return key <= b.nearKey ? 0 : key >= b.farKey ? kBins - 1 : bin;
 }
 
-// Least-significant-digit radix sort of `keys` by key, using `scratch`, on just the bits in
-// which the keys differ: stable, so equal keys stay in the order they came. Returns where the
-// sorted keys ended up.
-SortKey* RadixSort(SortKey* keys, SortKey* scratch, size_t count) {
+// Sorts a part's keys on just the bits in which they differ; stable, so equal keys stay in the order they came.
+// Returns where the sorted keys ended up.
+SortKey* SortPart(SortKey* keys, SortKey* scratch, size_t count) {
     if (count < 2) return keys;
-    uint32_t lo = keys[0].key, hi = keys[0].key;
-    for (size_t i = 1; i < count; ++i) {
-        lo = std::min(lo, keys[i].key);
-        hi = std::max(hi, keys[i].key);
-    }
-    const int bits = static_cast<int>(std::bit_width(hi - lo));
-    if (bits == 0) return keys;
-    const int passes = (bits + kMaxDigitBits - 1) / kMaxDigitBits;
-    const int width = (bits + passes - 1) / passes;
-    const uint32_t buckets = 1u << width;
-    const uint32_t mask = buckets - 1;
-    std::array<uint32_t, kMaxPasses << kMaxDigitBits> histograms;
-    std::fill_n(histograms.begin(), static_cast<size_t>(passes) * buckets, 0u);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t v = keys[i].key - lo;
-        for (int d = 0; d < passes; ++d) ++histograms[d * buckets + ((v >> (d * width)) & mask)];
-    }
-    SortKey* from = keys;
-    SortKey* to = scratch;
-    for (int d = 0; d < passes; ++d) {
-        uint32_t* h = histograms.data() + d * buckets;
-        const int shift = d * width;
-        // A digit every key shares moves nothing.
-        if (h[((from[0].key - lo) >> shift) & mask] == count) continue;
-        uint32_t running = 0;
-        for (uint32_t b = 0; b < buckets; ++b) {
-            const uint32_t c = h[b];
-            h[b] = running;
-            running += c;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            const SortKey k = from[i];
-            to[h[((k.key - lo) >> shift) & mask]++] = k;
-        }
-        std::swap(from, to);
-    }
-    return from;
+    auto keyOf = [](const SortKey& k) { return k.key; };
+    const auto [lo, hi] = jobs::KeyRange(keys, count, keyOf);
+    return jobs::RadixSort(keys, scratch, count, lo, hi, keyOf);
 }
 
 // Instance data for the sorted keys, written from place `at` on.
@@ -286,7 +250,7 @@ void SpriteSheetRenderer::SortAndFill(SortBuffers& buffers, std::span<const ecs:
                 SortKey* to = keys;
                 for (size_t p = 0; p < pieceCount; ++p) to = std::copy_n(pieces[p].first, pieces[p].second, to);
             }
-            FillSorted(RadixSort(keys, scratch, count), count, at, localToWorld, sprites, scale, out);
+            FillSorted(SortPart(keys, scratch, count), count, at, localToWorld, sprites, scale, out);
         }
     });
 }

@@ -5,6 +5,7 @@
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EntityCommandBuffer.h"
 #include "platform/ecs/EntityManager.h"
+#include "platform/ecs/ParallelForEachChunk.h"
 #include "platform/jobs/JobSystem.h"
 #include "render/Atlas.h"
 #include "render/Camera.h"
@@ -65,15 +66,11 @@ void SpriteSheetRendererGroup::Update(ecs::EntityManager& entities, ecs::Command
     for (const auto& c : chunks) total += c.Count();
     _positions.resize(static_cast<size_t>(total));
     _sprites.resize(static_cast<size_t>(total));
-    jobs::ParallelFor(0, static_cast<int64_t>(chunks.size()), 1, [&](int64_t begin, int64_t end) {
-        for (int64_t k = begin; k < end; ++k) {
-            const ecs::ChunkView& c = chunks[static_cast<size_t>(k)];
-            const auto at = static_cast<size_t>(c.BaseIndex());
-            const auto n = static_cast<size_t>(c.Count());
-            std::memcpy(static_cast<void*>(&_positions[at]), c.Column<ecs::LocalToWorld>(),
-                        n * sizeof(ecs::LocalToWorld));
-            std::memcpy(static_cast<void*>(&_sprites[at]), c.Column<Sprite_Data>(), n * sizeof(Sprite_Data));
-        }
+    ecs::ParallelForEachChunk(chunks, [&](const ecs::ChunkView& c) {
+        const auto at = static_cast<size_t>(c.BaseIndex());
+        const auto n = static_cast<size_t>(c.Count());
+        std::memcpy(static_cast<void*>(&_positions[at]), c.Column<ecs::LocalToWorld>(), n * sizeof(ecs::LocalToWorld));
+        std::memcpy(static_cast<void*>(&_sprites[at]), c.Column<Sprite_Data>(), n * sizeof(Sprite_Data));
     });
     _renderer.Prepare(CurrentView(), _positions, _sprites);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FlockFixture.h"
-#include "flock/FlockBench.h"
+#include "benchsupport/FlockBench.h"
 
 namespace shoal {
 namespace {
@@ -183,6 +183,14 @@ TEST(BoidDeterminism, SameStateOnOneTwoAndEightThreads) {
     ASSERT_FALSE(one.empty());
     EXPECT_EQ(ChecksumWith(2), one);
     EXPECT_EQ(ChecksumWith(8), one);
+    jobs::SetThreadCount(0);
+}
+
+// The state is the same bits whatever the processor and the compiler's instruction-set flags (the simulation is
+// built without fused multiply-adds); CI checks this in a -march=native build too.
+TEST(BoidDeterminism, SameStateWithEveryInstructionSet) {
+    Log::SetEcho(false);
+    EXPECT_EQ(ChecksumWith(2), "086a3dfa79be462e");
     jobs::SetThreadCount(0);
 }
 

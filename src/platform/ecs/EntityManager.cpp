@@ -164,6 +164,17 @@ struct EntityManager::Impl {
         return c->data + col.offset + static_cast<size_t>(col.size) * row;
     }
 
+    // A handle slot for a new entity: a freed one (its generation already moved on) or a new one.
+    uint32_t AllocateSlot() {
+        if (freeSlots.empty()) {
+            slots.push_back({kNoChunk, 0, 1});
+            return static_cast<uint32_t>(slots.size() - 1);
+        }
+        const uint32_t index = freeSlots.back();
+        freeSlots.pop_back();
+        return index;
+    }
+
     // Claims a row for the entity; component values are the caller's to fill.
     std::pair<Chunk*, uint32_t> AllocateRow(Archetype* a, uint32_t group, uint32_t entityIndex) {
         Chunk* c = ChunkWithSpace(a, group);
@@ -273,14 +284,7 @@ Entity EntityManager::CreateRaw(const ComponentTypeId* types, const void* const*
     }
     const uint32_t group = m.GroupOf(a, shared);
 
-    uint32_t index;
-    if (m.freeSlots.empty()) {
-        index = static_cast<uint32_t>(m.slots.size());
-        m.slots.push_back({kNoChunk, 0, 1});
-    } else {
-        index = m.freeSlots.back();
-        m.freeSlots.pop_back();
-    }
+    const uint32_t index = m.AllocateSlot();
     auto [c, row] = m.AllocateRow(a, group, index);
     for (const Column& col : a->columns) {
         const void* value = nullptr;
@@ -300,14 +304,7 @@ Entity EntityManager::CreateRaw(const ComponentTypeId* types, const void* const*
 Entity EntityManager::Instantiate(Entity source) {
     if (!Exists(source)) return {};
     Impl& m = *_impl;
-    uint32_t index;
-    if (m.freeSlots.empty()) {
-        index = static_cast<uint32_t>(m.slots.size());
-        m.slots.push_back({kNoChunk, 0, 1});
-    } else {
-        index = m.freeSlots.back();
-        m.freeSlots.pop_back();
-    }
+    const uint32_t index = m.AllocateSlot();
     const EntitySlot from = m.slots[source.Index];
     Chunk* src = m.chunks[from.chunk];
     auto [c, row] = m.AllocateRow(src->archetype, src->group, index);

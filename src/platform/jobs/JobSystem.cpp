@@ -1,10 +1,15 @@
 #include "platform/jobs/JobSystem.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -165,9 +170,106 @@ private:
 thread_local int Pool::t_index = 0;
 
 int g_requested = 0;
+// The measured default, 0 until first needed. Workers read ThreadCount() too, hence atomic.
+std::atomic<int> g_default{0};
 
-int HardwareThreads() {
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+int DefaultThreads() {
+    int threads = g_default.load(std::memory_order_relaxed);
+    if (threads == 0) {
+        threads = detail::AvailableCpus();
+        g_default.store(threads, std::memory_order_relaxed);
+    }
+    return threads;
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\n");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+// A whole text (but for surrounding blanks) that is a decimal number; false for anything else.
+bool ParseCount(std::string_view text, int64_t& value) {
+    text = Trim(text);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+int CpusFromQuota(int64_t quota, int64_t period) {
+    if (quota <= 0 || period <= 0) return 0;
+    const int64_t cpus = quota / period + (quota % period != 0);  // rounded up, without overflow
+    return static_cast<int>(std::min<int64_t>(cpus, kMaxPoolThreads));
+}
+
+// The start of a small kernel file (these hold a line or a few); empty when it cannot be read.
+std::string ReadSmallFile(const std::string& path) {
+    std::string text;
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return text;
+    char buffer[4096];
+    const size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    std::fclose(f);
+    text.assign(buffer, n);
+    return text;
+}
+
+// The cgroup path of this process for a v1 controller ("cpu"), or for v2 when controller is empty.
+bool CgroupPath(std::string_view list, std::string_view controller, std::string& path) {
+    while (!list.empty()) {
+        const size_t eol = list.find('\n');
+        const std::string_view line = list.substr(0, eol);
+        list = eol == std::string_view::npos ? std::string_view() : list.substr(eol + 1);
+        // "id:controllers:path"
+        const size_t a = line.find(':');
+        const size_t b = a == std::string_view::npos ? a : line.find(':', a + 1);
+        if (b == std::string_view::npos) continue;
+        std::string_view names = line.substr(a + 1, b - a - 1);
+        bool match = controller.empty() ? names.empty() : false;
+        while (!controller.empty() && !names.empty()) {
+            const size_t comma = names.find(',');
+            if (names.substr(0, comma) == controller) match = true;
+            names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+        }
+        if (!match) continue;
+        path = std::string(line.substr(b + 1));
+        return true;
+    }
+    return false;
+}
+
+// Smallest quota over the cgroup at `path` (under `root`) and its parents; 0 when none sets one.
+template <typename QuotaAt>
+int CgroupLimit(const std::string& root, std::string path, QuotaAt quotaAt) {
+    int limit = 0;
+    for (int depth = 0; depth < 64; ++depth) {
+        const int cpus = quotaAt(root + path);
+        if (cpus > 0) limit = limit == 0 ? cpus : std::min(limit, cpus);
+        if (path.empty() || path == "/") break;
+        const size_t slash = path.find_last_of('/');
+        path = slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+    }
+    return limit;
+}
+
+int CgroupCpus() {
+    const std::string list = ReadSmallFile("/proc/self/cgroup");
+    std::string path;
+    int limit = 0;
+    if (CgroupPath(list, "", path)) {
+        limit = CgroupLimit("/sys/fs/cgroup", path, [](const std::string& dir) {
+            return detail::CpusFromCpuMax(ReadSmallFile(dir + "/cpu.max"));
+        });
+    }
+    if (limit == 0 && CgroupPath(list, "cpu", path)) {
+        for (const char* root : {"/sys/fs/cgroup/cpu", "/sys/fs/cgroup/cpu,cpuacct"}) {
+            limit = CgroupLimit(root, path, [](const std::string& dir) {
+                return detail::CpusFromCfsQuota(ReadSmallFile(dir + "/cpu.cfs_quota_us"),
+                                                ReadSmallFile(dir + "/cpu.cfs_period_us"));
+            });
+            if (limit > 0) break;
+        }
+    }
+    return limit;
 }
 
 Pool& pool() {
@@ -177,12 +279,42 @@ Pool& pool() {
 
 }  // namespace
 
+namespace detail {
+
+int CpusFromCpuMax(std::string_view text) {
+    text = Trim(text);
+    const size_t space = text.find(' ');
+    if (space == std::string_view::npos) return 0;
+    int64_t quota = 0, period = 0;
+    if (!ParseCount(text.substr(0, space), quota) || !ParseCount(text.substr(space + 1), period)) return 0;
+    return CpusFromQuota(quota, period);
+}
+
+int CpusFromCfsQuota(std::string_view quota, std::string_view period) {
+    int64_t q = 0, p = 0;
+    if (!ParseCount(quota, q) || !ParseCount(period, p)) return 0;
+    return CpusFromQuota(q, p);
+}
+
+int AvailableCpus() {
+    int cpus = static_cast<int>(std::thread::hardware_concurrency());
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0) cpus = CPU_COUNT(&mask);
+    const int quota = CgroupCpus();
+    if (quota > 0) cpus = std::min(cpus, quota);
+    return std::max(1, cpus);
+}
+
+}  // namespace detail
+
 void SetThreadCount(int threads) {
     g_requested = std::max(0, threads);
+    if (g_requested == 0) g_default.store(detail::AvailableCpus(), std::memory_order_relaxed);
 }
 
 int ThreadCount() {
-    return std::min(kMaxPoolThreads, g_requested > 0 ? g_requested : HardwareThreads());
+    return std::min(kMaxPoolThreads, g_requested > 0 ? g_requested : DefaultThreads());
 }
 
 int ThreadIndex() {

@@ -175,78 +175,90 @@ void SdlBackend::RememberWindow() {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& event, bool& quit) {
-    using Type = PointerEvent::Type;
     switch (event.type) {
         case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !_state.fullscreen) RememberWindow();
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-            if (event.key.repeat == 0 && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
-                ToggleFullscreen();
-                break;
-            }
-            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-                if (event.key.repeat == 0) Input::PressBack();
-            } else if (key == SDLK_UP) {
-                Input::PressNav(NavKey::Up);
-            } else if (key == SDLK_DOWN) {
-                Input::PressNav(NavKey::Down);
-            } else if (key == SDLK_LEFT) {
-                Input::PressNav(NavKey::Left);
-            } else if (key == SDLK_RIGHT) {
-                Input::PressNav(NavKey::Right);
-            } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) && event.key.repeat == 0) {
-                Input::PressNav(NavKey::Submit);
-            }
-            break;
-        }
+        case SDL_KEYDOWN: OnKeyDown(event); break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            PushPointer(static_cast<int>(event.type == SDL_MOUSEBUTTONDOWN ? Type::Down : Type::Up), 0,
-                        WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
-            break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            PushPointer(static_cast<int>(Type::Move), 0,
-                        WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
-            break;
+        case SDL_MOUSEBUTTONUP: OnMouseButton(event); break;
+        case SDL_MOUSEMOTION: OnMouseMotion(event); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            // Fingers come in fractions of the window; the mouse keeps id 0.
-            const int2 drawable = DrawableSize();
-            const float2 position(event.tfinger.x * static_cast<float>(drawable.x),
-                                  event.tfinger.y * static_cast<float>(drawable.y));
-            const Type type =
-                event.type == SDL_FINGERDOWN ? Type::Down : (event.type == SDL_FINGERUP ? Type::Up : Type::Move);
-            PushPointer(static_cast<int>(type), static_cast<int>(event.tfinger.fingerId & 0x3fffffff) + 1, position);
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-            if (!_gamepad) _gamepad = SDL_GameControllerOpen(event.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (_gamepad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_gamepad)) == event.cdevice.which) {
-                SDL_GameControllerClose(_gamepad);
-                _gamepad = nullptr;
-            }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-            switch (event.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK: Input::PressBack(); break;
-                case SDL_CONTROLLER_BUTTON_A: Input::PressNav(NavKey::Submit); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::PressNav(NavKey::Up); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::PressNav(NavKey::Down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::PressNav(NavKey::Left); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::PressNav(NavKey::Right); break;
-                default: break;
-            }
-            break;
+        case SDL_FINGERMOTION: OnFinger(event); break;
+        case SDL_CONTROLLERDEVICEADDED: OnControllerAdded(event); break;
+        case SDL_CONTROLLERDEVICEREMOVED: OnControllerRemoved(event); break;
+        case SDL_CONTROLLERBUTTONDOWN: OnControllerButton(event); break;
+        default: break;
+    }
+}
+
+void SdlBackend::OnKeyDown(const SDL_Event& event) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (event.key.repeat == 0 && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+        ToggleFullscreen();
+        return;
+    }
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+        if (event.key.repeat == 0) Input::PressBack();
+    } else if (key == SDLK_UP) {
+        Input::PressNav(NavKey::Up);
+    } else if (key == SDLK_DOWN) {
+        Input::PressNav(NavKey::Down);
+    } else if (key == SDLK_LEFT) {
+        Input::PressNav(NavKey::Left);
+    } else if (key == SDLK_RIGHT) {
+        Input::PressNav(NavKey::Right);
+    } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) && event.key.repeat == 0) {
+        Input::PressNav(NavKey::Submit);
+    }
+}
+
+void SdlBackend::OnMouseButton(const SDL_Event& event) {
+    using Type = PointerEvent::Type;
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+    PushPointer(static_cast<int>(event.type == SDL_MOUSEBUTTONDOWN ? Type::Down : Type::Up), 0,
+                WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+}
+
+void SdlBackend::OnMouseMotion(const SDL_Event& event) {
+    if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+    PushPointer(static_cast<int>(PointerEvent::Type::Move), 0,
+                WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+}
+
+void SdlBackend::OnFinger(const SDL_Event& event) {
+    using Type = PointerEvent::Type;
+    // Fingers come in fractions of the window; the mouse keeps id 0.
+    const int2 drawable = DrawableSize();
+    const float2 position(event.tfinger.x * static_cast<float>(drawable.x),
+                          event.tfinger.y * static_cast<float>(drawable.y));
+    const Type type = event.type == SDL_FINGERDOWN ? Type::Down : (event.type == SDL_FINGERUP ? Type::Up : Type::Move);
+    PushPointer(static_cast<int>(type), static_cast<int>(event.tfinger.fingerId & 0x3fffffff) + 1, position);
+}
+
+void SdlBackend::OnControllerAdded(const SDL_Event& event) {
+    if (!_gamepad) _gamepad = SDL_GameControllerOpen(event.cdevice.which);
+}
+
+void SdlBackend::OnControllerRemoved(const SDL_Event& event) {
+    if (_gamepad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(_gamepad)) == event.cdevice.which) {
+        SDL_GameControllerClose(_gamepad);
+        _gamepad = nullptr;
+    }
+}
+
+void SdlBackend::OnControllerButton(const SDL_Event& event) {
+    switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: Input::PressBack(); break;
+        case SDL_CONTROLLER_BUTTON_A: Input::PressNav(NavKey::Submit); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::PressNav(NavKey::Up); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::PressNav(NavKey::Down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::PressNav(NavKey::Left); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::PressNav(NavKey::Right); break;
         default: break;
     }
 }

@@ -67,7 +67,15 @@ public:
     const FloatingJoystick& Joystick() const { return _joystick; }
 
 private:
+    // One event, handed to the handler of its kind.
     void HandleEvent(const SDL_Event& event, bool& quit);
+    void OnKeyDown(const SDL_Event& event);
+    void OnMouseButton(const SDL_Event& event);
+    void OnMouseMotion(const SDL_Event& event);
+    void OnFinger(const SDL_Event& event);
+    void OnControllerAdded(const SDL_Event& event);
+    void OnControllerRemoved(const SDL_Event& event);
+    void OnControllerButton(const SDL_Event& event);
     void PushPointer(int type, int id, float2 position);
     float2 WindowToPixels(float x, float y) const;
     void UpdateStick();

@@ -52,7 +52,17 @@ private:
         Color tint;       // the run's tag colour
         bool colored;     // false: the element's colour
     };
+    struct Atom;  // a character or sprite with its advance in pixels (Text.cpp)
+    struct Line;  // a range of atoms
+    // Layout and its steps, in order.
     void Layout(float2 pixelScale, float widthPixels);
+    uint64_t LayoutHash() const;
+    bool LaidOutFor(float2 pixelScale, float widthPixels, uint64_t hash) const;
+    void ParseRuns();
+    std::vector<Atom> MakeAtoms(float yScale) const;
+    std::vector<Line> BreakLines(const std::vector<Atom>& atoms, float widthPixels) const;
+    void PlaceLines(const std::vector<Atom>& atoms, const std::vector<Line>& lines, float yScale, float widthPixels);
+    void RememberLayout(float2 pixelScale, float widthPixels, uint64_t hash);
 
     std::string _text;
     float _fontSize = 30;

@@ -1,6 +1,7 @@
 #include "platform/jobs/JobSystem.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -64,6 +65,60 @@ TEST_P(JobSystemTest, JobsAfterSpinsAndAfterSleepsAllRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, JobSystemTest, ::testing::Values(1, 2, 8));
+
+TEST(CgroupQuota, CpuMaxTextsGiveWholeCoresRoundedUp) {
+    const struct {
+        const char* text;
+        int cpus;
+    } cases[] = {
+        {"max 100000\n", 0},
+        {"200000 100000\n", 2},
+        {"150000 100000", 2},
+        {"50000 100000\n", 1},
+        {"100000 100000\n", 1},
+        {"1 100000", 1},
+        {"", 0},
+        {"max", 0},
+        {"-1 100000", 0},
+        {"0 100000", 0},
+        {"abc 100000", 0},
+        {"200000 0", 0},
+        {"200000 100000 junk", 0},
+        {"200000\n100000", 0},
+        {"9223372036854775807 100000", 256},
+    };
+    for (const auto& c : cases) EXPECT_EQ(detail::CpusFromCpuMax(c.text), c.cpus) << '"' << c.text << '"';
+    EXPECT_EQ(detail::CpusFromCfsQuota("-1\n", "100000\n"), 0);
+    EXPECT_EQ(detail::CpusFromCfsQuota("250000\n", "100000\n"), 3);
+    EXPECT_EQ(detail::CpusFromCfsQuota("", ""), 0);
+}
+
+// The default pool follows the process's affinity mask, not the machine's core count.
+TEST(ThreadCountDefault, FollowsTheAffinityMask) {
+    cpu_set_t original;
+    ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+    int first = -1;
+    for (int c = 0; c < CPU_SETSIZE && first < 0; ++c) {
+        if (CPU_ISSET(c, &original)) first = c;
+    }
+    ASSERT_GE(first, 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    SetThreadCount(0);
+    const int restricted = ThreadCount();
+    std::atomic<int64_t> sum{0};
+    ParallelFor(0, 1000, 10, [&](int64_t b, int64_t e) {
+        for (int64_t i = b; i < e; ++i) sum += i;
+    });
+    ASSERT_EQ(sched_setaffinity(0, sizeof original, &original), 0);
+    SetThreadCount(0);
+    EXPECT_EQ(restricted, 1);
+    EXPECT_EQ(sum.load(), 999 * 1000 / 2);
+    EXPECT_LE(ThreadCount(), CPU_COUNT(&original));
+    EXPECT_GE(ThreadCount(), 1);
+}
 
 }  // namespace
 }  // namespace shoal::jobs

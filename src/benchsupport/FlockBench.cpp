@@ -1,4 +1,4 @@
-#include "flock/FlockBench.h"
+#include "benchsupport/FlockBench.h"
 
 #include <fmt/format.h>
 
