@@ -20,6 +20,7 @@
 #include "platform/Renderer.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
+#include "platform/ads/SimulatedAdService.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/remote/FileRemoteValues.h"
@@ -58,9 +59,17 @@ void GameApp::StartServices() {
     _remoteValues = std::make_unique<FileRemoteValues>(_dataDir / "remote.json");
     _remoteConfig = std::make_unique<RemoteConfig>(*_remoteValues);
     GameConfig::InstallRemote(_remoteValues.get());
+
+    AdServiceSettings ads = LoadAdServiceSettings();
+    ads.fillRate = ParseAdFill(_options.ads).value_or(1.0f);
+    ads.seed = seed;
+    ads.placeholders = _windowed;
+    ads.remote = _remoteValues.get();
+    Locator<IAdService, ServiceTier::Platform>::emplace<SimulatedAdService>(std::move(ads));
 }
 
 void GameApp::StopServices() {
+    Locator<IAdService, ServiceTier::Platform>::reset();
     GameConfig::InstallRemote(nullptr);
     PlayerPrefs::Install(nullptr);
     _remoteConfig.reset();
@@ -80,6 +89,7 @@ void GameApp::RegisterScenes() {
 }
 
 int GameApp::Run(IBackend& backend) {
+    _windowed = backend.RealTime();
     StartServices();
     RegisterScenes();
     InstallGameFrame();

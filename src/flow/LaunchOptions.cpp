@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/ads/AdServiceSettings.h"
+
 namespace shoal {
 namespace {
 
@@ -36,6 +38,7 @@ const char* LaunchUsage() {
            "  --data-dir DIR        player data directory (default $XDG_DATA_HOME/shoal)\n"
            "  --summary FILE        write a JSON summary of the run at exit\n"
            "  --splash-duration S   seconds the splash stays at least\n"
+           "  --ads always|never|F  ads: always ready, never, or found with fill rate F in [0, 1]\n"
            "  --fish N              headless: run a school of N fish around a moving shark\n"
            "  --demo fish           window demo: a school that follows the steered shark\n"
            "  --screenshot FILE     with --frames N: write a PNG of frame N and exit\n"
@@ -95,6 +98,12 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.splashDuration = static_cast<float>(seconds);
+        } else if (arg == "--ads") {
+            if (!value(o.ads)) break;
+            if (!ParseAdFill(o.ads)) {
+                result.error = fmt::format("--ads wants always, never or a fill rate in [0, 1], not '{}'", o.ads);
+                break;
+            }
         } else if (arg == "--bench") {
             if (!value(o.bench)) break;
             if (o.bench != "flock" && o.bench != "startup") {

@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::string dataDir;
     std::string summaryFile;
     std::optional<float> splashDuration;
+    std::string ads = "always";  // always | never | a fill rate in [0, 1]
 
     // Tools and benchmarks instead of the game.
     std::string eval;  // --eval CONDITION
