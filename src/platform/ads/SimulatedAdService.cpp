@@ -190,7 +190,8 @@ void SimulatedAdService::OpenFullScreen(std::string_view position, AdKind kind,
 }
 
 void SimulatedAdService::ShowRect(std::string_view position, const AdRect& rect) {
-    Close(position);
+    // A new request replaces what the position shows; the banner stays up meanwhile.
+    RemoveRect(position);
     ++_slots[std::string(position)].impressions;
     Shown shown;
     shown.rect = rect;
@@ -226,12 +227,17 @@ void SimulatedAdService::OpenWhenReady(std::string_view position, const AdRect& 
     });
 }
 
-void SimulatedAdService::Close(std::string_view position) {
-    if (const auto it = _waiting.find(position); it != _waiting.end()) _waiting.erase(it);
+bool SimulatedAdService::RemoveRect(std::string_view position) {
     const auto it = _rects.find(position);
-    if (it == _rects.end()) return;
+    if (it == _rects.end()) return false;
     if (it->second.object != nullptr && !it->second.alive.expired()) GameObject::Destroy(*it->second.object);
     _rects.erase(it);
+    return true;
+}
+
+void SimulatedAdService::Close(std::string_view position) {
+    if (const auto it = _waiting.find(position); it != _waiting.end()) _waiting.erase(it);
+    if (!RemoveRect(position)) return;
     if (_settings.KindOf(position) == AdKind::Banner && _bannerShown) {
         _bannerShown = false;
         std::weak_ptr<bool> alive = _lifetime;

@@ -73,6 +73,7 @@ private:
     void Deliver(std::function<void(AdResult)> onClosed, AdResult result);
     void OpenFullScreen(std::string_view position, AdKind kind, std::function<void(AdResult)> onClosed);
     void ShowRect(std::string_view position, const AdRect& rect);
+    bool RemoveRect(std::string_view position);
     bool FullScreenOpen() const;
 
     AdServiceSettings _settings;
