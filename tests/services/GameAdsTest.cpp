@@ -248,6 +248,7 @@ TEST_F(GameAdsTest, InterstitialsAreDoneAtOnceAndLogAsWritten) {
 }
 
 TEST_F(GameAdsTest, TheBannerHeightBecomesTheBottomInset) {
+    UiSystem::SetScreenSize({1080, 1920});
     SimulatedAdService& service = Install(1.0f);
     std::vector<float> insets;
     GameAds::OnBottomInsetChanged.Subscribe([&](float inset) { insets.push_back(inset); });
@@ -255,13 +256,15 @@ TEST_F(GameAdsTest, TheBannerHeightBecomesTheBottomInset) {
     EXPECT_EQ(GameAds::BottomInset(), 0.0f);
     GameAds::ShowBanner();
     Frame();
-    EXPECT_EQ(GameAds::BottomInset(), static_cast<float>(service.settings().bannerHeight + 5));
+    ASSERT_EQ(service.bannerHeight(), service.settings().bannerHeight);
+    const float shown = static_cast<float>(service.bannerHeight() + 5);
+    EXPECT_EQ(GameAds::BottomInset(), shown);
     GameAds::ShowBanner();  // same height again: no change reported
     Frame();
     SDKManager::CloseAd("banner");
     Frame();
     EXPECT_EQ(GameAds::BottomInset(), 0.0f);
-    EXPECT_EQ(insets, (std::vector<float>{155.0f, 0.0f}));
+    EXPECT_EQ(insets, (std::vector<float>{shown, 0.0f}));
 }
 
 TEST_F(GameAdsTest, MusicPausesForAFullScreenAdAndResumesAfterIt) {

@@ -36,7 +36,7 @@ struct AdServiceSettings {
     // Full-screen placeholders: a rewarded ad runs this long; an interstitial can be closed after this.
     double rewardedSeconds = 5.0;
     double interstitialCloseAfterSeconds = 2.0;
-    int bannerHeight = 150;
+    int bannerHeight = 150;  // pixels on a screen 1920 tall, in proportion on others
     std::string channel = "shoal";
     // A position not listed is rewarded.
     std::map<std::string, AdKind, std::less<>> kinds = DefaultAdKinds();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -114,10 +115,12 @@ void SimulatedAdService::Open(std::string_view position, std::function<void(AdRe
     const AdKind kind = _settings.KindOf(position);
     switch (kind) {
         case AdKind::Banner: {
+            // Banner heights are given for a screen 1920 pixels tall.
             const int2 screen = CurrentScreen();
-            const int h = _settings.bannerHeight;
+            const int h = static_cast<int>(std::lround(_settings.bannerHeight * screen.y / 1920.0));
             ShowRect(position, {screen.x, h, 0, screen.y - h});
             _bannerShown = true;
+            _bannerPixels = h;
             std::weak_ptr<bool> alive = _lifetime;
             Scheduler::After(0, [this, alive] {
                 if (!alive.expired()) bannerStatus.Raise(bannerHeight());

@@ -53,7 +53,8 @@ public:
     // The full-screen ad on screen (nullptr when none), and what is shown in rectangles.
     AdPlaceholder* FullScreen() const;
     bool Showing(std::string_view position) const;
-    int bannerHeight() const { return _bannerShown ? _settings.bannerHeight : 0; }
+    // The banner's height in pixels on this screen (0 when none is shown).
+    int bannerHeight() const { return _bannerShown ? _bannerPixels : 0; }
 
 private:
     struct Slot {
@@ -89,6 +90,7 @@ private:
     double _lastInterstitialAt = -1;
     int _capped = 0;
     bool _bannerShown = false;
+    int _bannerPixels = 0;
     std::shared_ptr<bool> _lifetime = std::make_shared<bool>(true);
 };
 

@@ -119,7 +119,8 @@ TEST_F(AdPlaceholderTest, RectangleAdsSitWhereTheyWereAsked) {
     harness->Step();
     const UiRect banner = harness->ScreenRect("Ad_banner/Frame");
     EXPECT_NEAR(banner.max.y, 720, 1);
-    EXPECT_NEAR(banner.height(), service->settings().bannerHeight, 1);
+    EXPECT_NEAR(banner.height(), service->settings().bannerHeight * 720 / 1920.0, 1) << "in proportion to the screen";
+    EXPECT_EQ(service->bannerHeight(), static_cast<int>(banner.height() + 0.5f));
 }
 
 }  // namespace
