@@ -51,6 +51,10 @@ void AdPlaceholder::RequestClose() {
     Finish(_mode == Mode::Rewarded && !watched ? AdResult::Failed : AdResult::Success);
 }
 
+void AdPlaceholder::Abort() {
+    if (!_finished) Finish(AdResult::Failed);
+}
+
 void AdPlaceholder::Update() {
     if (_finished) return;
     _elapsed += Time::DeltaTime();

@@ -31,8 +31,8 @@ public:
     bool closable() const;
     Mode mode() const { return _mode; }
     double remaining() const;
-    // Forget the callback (the service is going away).
-    void Detach() { _onClosed = nullptr; }
+    // Ends the ad now without reward (the service is going away).
+    void Abort();
     // Alive while the component is; the service watches it rather than hold a bare pointer.
     std::weak_ptr<void> Liveness() const { return _alive; }
 

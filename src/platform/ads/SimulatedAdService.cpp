@@ -68,10 +68,8 @@ SimulatedAdService::SimulatedAdService(AdServiceSettings settings)
     : _settings(std::move(settings)), _random(_settings.seed) {}
 
 SimulatedAdService::~SimulatedAdService() {
-    if (AdPlaceholder* ad = FullScreen()) {
-        ad->Detach();
-        GameObject::Destroy(ad->gameObject());
-    }
+    // Whoever waits for the ad on screen still hears that it brought nothing.
+    if (AdPlaceholder* ad = FullScreen()) ad->Abort();
     for (auto& [position, shown] : _rects) {
         if (!shown.alive.expired() && shown.object != nullptr) GameObject::Destroy(*shown.object);
     }

@@ -103,6 +103,14 @@ TEST_F(AdPlaceholderTest, AnAdTakenDownFromOutsideCountsAsFailed) {
     EXPECT_EQ(result, AdResult::Failed);
 }
 
+TEST_F(AdPlaceholderTest, AServiceThatGoesMidAdStillAnswers) {
+    Open("home_mfzs");
+    service.reset();
+    harness->Step(2);
+    EXPECT_EQ(result, AdResult::Failed);
+    EXPECT_EQ(harness->Find("AdPlaceholder"), nullptr);
+}
+
 TEST_F(AdPlaceholderTest, RectangleAdsSitWhereTheyWereAsked) {
     service->OpenInRect("load_msg", {648, 362, 36, 200});
     harness->Step();
