@@ -36,5 +36,15 @@ TEST(LaunchOptionsTest, UsageErrorsAreOneLine) {
     }
 }
 
+TEST(LaunchOptionsTest, AdsTakeAlwaysNeverOrAFillRate) {
+    EXPECT_EQ(ParseLaunchOptions({}).options.ads, "always");
+    for (const char* good : {"always", "never", "0.4"}) {
+        const auto parse = ParseLaunchOptions({"--ads", good});
+        EXPECT_TRUE(parse.error.empty()) << parse.error;
+        EXPECT_EQ(parse.options.ads, good);
+    }
+    for (const char* bad : {"sometimes", "1.2", "-1"}) EXPECT_FALSE(ParseLaunchOptions({"--ads", bad}).error.empty());
+}
+
 }  // namespace
 }  // namespace shoal

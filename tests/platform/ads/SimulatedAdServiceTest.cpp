@@ -131,6 +131,34 @@ TEST_F(SimulatedAdServiceTest, ASeededFillRepeatsAndAnUnfilledPositionWaitsBefor
     EXPECT_TRUE(filled);
 }
 
+TEST_F(SimulatedAdServiceTest, TheSmallVideoOpensOnceAnAdIsThereUnlessClosedBefore) {
+    AdServiceSettings settings;
+    settings.fillRate = 0.5f;
+    settings.loadRetrySeconds = 1;
+    std::unique_ptr<SimulatedAdService> service;
+    for (uint64_t seed = 1; !service; ++seed) {
+        settings.seed = seed;
+        service = std::make_unique<SimulatedAdService>(settings);
+        if (service->IsReady("mini_video")) service.reset();
+    }
+    service->OpenWhenReady("mini_video", {300, 200, 10, 10});
+    EXPECT_FALSE(service->Showing("mini_video"));
+    for (int i = 0; i < 40 && !service->Showing("mini_video"); ++i) Advance(1);
+    EXPECT_TRUE(service->Showing("mini_video"));
+    service->Close("mini_video");
+    EXPECT_FALSE(service->Showing("mini_video"));
+
+    // Closed while still waiting: it never shows.
+    AdServiceSettings never;
+    never.fillRate = 0;
+    SimulatedAdService empty(never);
+    empty.OpenWhenReady("mini_video", {300, 200, 10, 10});
+    empty.Close("mini_video");
+    Advance(5);
+    EXPECT_FALSE(empty.Showing("mini_video"));
+    EXPECT_EQ(Scheduler::PendingCount(), 0u) << "no retry left behind";
+}
+
 TEST_F(SimulatedAdServiceTest, NeverAndNoNetworkHaveNothing) {
     AdServiceSettings never;
     never.fillRate = 0;
