@@ -90,8 +90,12 @@ void SDKManager::ShowNative() {
 
 AdRect SDKManager::NativeRect() {
     SdkState& s = state();
-    if (!s.nativeRect) s.nativeRect = ComputeNativeRect(UiSystem::ScreenSize());
-    return *s.nativeRect;
+    if (s.nativeRect) return *s.nativeRect;
+    const int2 screen = UiSystem::ScreenSize();
+    const AdRect rect = ComputeNativeRect(screen);
+    // Kept only once the screen is known (nothing drawn yet: ask again next time).
+    if (screen.x > 0 && screen.y > 0) s.nativeRect = rect;
+    return rect;
 }
 
 AdRect SDKManager::ComputeNativeRect(int2 screen) {
