@@ -167,11 +167,15 @@ void SimulatedAdService::OpenFullScreen(std::string_view position, AdKind kind,
     Scheduler::After(0, [this, alive] {
         if (!alive.expired()) musicPause.Raise(true);
     });
-    // Bookkeeping as the ad closes, then the result; it always runs from a delayed call.
-    const auto closed = [this, alive, onClosed = std::move(onClosed)](AdResult result) {
+    // Bookkeeping as the ad closes, then the result; it always runs from a delayed call, by which
+    // time the next ad may already be up: only this one's own record is cleared.
+    const uint64_t id = ++_fullScreenId;
+    const auto closed = [this, alive, id, onClosed = std::move(onClosed)](AdResult result) {
         if (!alive.expired()) {
-            _headlessFullScreen = false;
-            _placeholder = nullptr;
+            if (_fullScreenId == id) {
+                _headlessFullScreen = false;
+                _placeholder = nullptr;
+            }
             musicPause.Raise(false);
         }
         if (onClosed) onClosed(result);

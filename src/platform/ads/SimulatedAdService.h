@@ -87,6 +87,7 @@ private:
     bool _headlessFullScreen = false;
     AdPlaceholder* _placeholder = nullptr;
     std::weak_ptr<void> _placeholderAlive;
+    uint64_t _fullScreenId = 0;
     double _lastInterstitialAt = -1;
     int _capped = 0;
     bool _bannerShown = false;

@@ -78,6 +78,19 @@ TEST_F(AdPlaceholderTest, AnInterstitialClosesOnlyAfterItsWait) {
     EXPECT_EQ(result, AdResult::Success);
 }
 
+TEST_F(AdPlaceholderTest, AnAdOpenedRightAfterAnotherClosedIsStillKnownToTheService) {
+    Open("gold_level");
+    GameObject::Destroy(*harness->Find("AdPlaceholder"));
+    harness->Step();  // gone at the end of the frame; its result is still on its way
+    ASSERT_EQ(service->FullScreen(), nullptr);
+    ASSERT_FALSE(result);
+    service->Open("gift_mfzs", [](AdResult) {});
+    harness->Step();
+    EXPECT_EQ(result, AdResult::Failed);
+    ASSERT_NE(service->FullScreen(), nullptr);
+    EXPECT_TRUE(service->BackPressed());
+}
+
 TEST_F(AdPlaceholderTest, TheBackKeyClosesARewardedAdWithoutReward) {
     Open("gift_mfzs");
     EXPECT_TRUE(service->BackPressed());
