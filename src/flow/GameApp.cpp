@@ -21,6 +21,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
+#include "platform/ads/SimulatedAdService.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/remote/FileRemoteValues.h"
@@ -59,9 +60,23 @@ void GameApp::StartServices() {
     _remoteValues = std::make_unique<FileRemoteValues>(_dataDir / "remote.json");
     _remoteConfig = std::make_unique<RemoteConfig>(*_remoteValues);
     GameConfig::InstallRemote(_remoteValues.get());
+
+    AdServiceSettings ads = LoadAdServiceSettings();
+    // Without --ads every ad is there.
+    switch (_options.ads.mode) {
+        case AdsMode::Default:
+        case AdsMode::Always: ads.fillRate = 1.0f; break;
+        case AdsMode::Never: ads.fillRate = 0.0f; break;
+        case AdsMode::Fill: ads.fillRate = static_cast<float>(_options.ads.fill); break;
+    }
+    ads.seed = seed;
+    ads.placeholders = _windowed;
+    ads.remote = _remoteValues.get();
+    Locator<IAdService, ServiceTier::Platform>::emplace<SimulatedAdService>(std::move(ads));
 }
 
 void GameApp::StopServices() {
+    Locator<IAdService, ServiceTier::Platform>::reset();
     GameConfig::InstallRemote(nullptr);
     PlayerPrefs::Install(nullptr);
     _remoteConfig.reset();
@@ -81,6 +96,7 @@ void GameApp::RegisterScenes() {
 }
 
 int GameApp::Run(IBackend& backend) {
+    _windowed = backend.RealTime();
     StartServices();
     RegisterScenes();
     InstallGameFrame();

@@ -40,6 +40,7 @@ private:
 
     LaunchOptions _options;
     std::filesystem::path _dataDir;
+    bool _windowed = false;  // a window shows the ad service's placeholders
     std::unique_ptr<SqlitePreferences> _prefs;
     std::unique_ptr<FileRemoteValues> _remoteValues;
     std::unique_ptr<RemoteConfig> _remoteConfig;

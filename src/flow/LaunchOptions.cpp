@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/ads/AdServiceSettings.h"
+
 namespace shoal {
 namespace {
 
