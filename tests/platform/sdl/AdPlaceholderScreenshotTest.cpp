@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiSystem.h"
+#include "support/WindowTestSupport.h"
 
 namespace shoal {
 namespace {
@@ -29,12 +30,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         Clear();
-        SdlBackendOptions options;
-        options.offscreen = true;
-        options.audio = false;
-        options.vsync = false;
-        options.size = {540, 960};
-        backend = std::make_unique<SdlBackend>(options);
+        backend = std::make_unique<SdlBackend>(test::OffscreenWindow({540, 960}));
         if (!backend->Ok()) GTEST_SKIP() << "no OpenGL context";
         UiSystem::SetScreenSize({540, 960});
         AdServiceSettings settings;

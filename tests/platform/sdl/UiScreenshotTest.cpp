@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiSystem.h"
+#include "support/WindowTestSupport.h"
 
 namespace shoal {
 namespace {
@@ -31,12 +32,7 @@ protected:
         Tweens::Reset();
         UiSystem::Reset();
         Input::Reset();
-        SdlBackendOptions options;
-        options.offscreen = true;
-        options.audio = false;
-        options.vsync = false;
-        options.size = {1280, 720};
-        backend = std::make_unique<SdlBackend>(options);
+        backend = std::make_unique<SdlBackend>(test::OffscreenWindow({1280, 720}));
         if (!backend->Ok()) GTEST_SKIP() << "no OpenGL context";
     }
     void TearDown() override {
