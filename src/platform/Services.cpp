@@ -31,7 +31,9 @@ std::vector<Entry> InResetOrder() {
 
 bool Services::Register(std::string_view name, ResetFn reset, ServiceTier tier) {
     auto& entries = Entries();
-    const bool known = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
+    // The reset function is what tells services apart: names of types in unnamed namespaces are the
+    // same in every file that has one.
+    const bool known = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.reset == reset; });
     if (known) return true;
     entries.push_back({std::string(name), reset, tier});
     // At exit, everything is put back before any service's storage goes: the handler registered

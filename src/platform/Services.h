@@ -22,7 +22,8 @@ class Services {
 public:
     using ResetFn = void (*)();
 
-    // Registers `reset` once under `name` (a second registration of the name changes nothing).
+    // Registers `reset` once (a second registration of the same function changes nothing); `name`
+    // is for diagnostics.
     // Returns true, so that a class can register itself from an inline static member.
     static bool Register(std::string_view name, ResetFn reset, ServiceTier tier);
     static void ResetAll();

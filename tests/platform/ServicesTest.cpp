@@ -41,7 +41,31 @@ TEST(ServicesTest, ResetAllGoesTierByTierNewestFirst) {
 
     Services::ResetAll();
 
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"objects", "game.new", "game.old", "platform"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"objects", "game.new", "game.old", "twice", "platform"}));
+}
+
+// Two types of the same name in different unnamed namespaces are still two services.
+namespace one {
+namespace {
+struct State {
+    int value = 0;
+};
+}  // namespace
+}  // namespace one
+namespace two {
+namespace {
+struct State {
+    int value = 0;
+};
+}  // namespace
+}  // namespace two
+
+TEST(ServicesTest, SameNamedStatesInUnnamedNamespacesAreBothReset) {
+    Locator<one::State>::value().value = 1;
+    Locator<two::State>::value().value = 2;
+    Services::ResetAll();
+    EXPECT_FALSE(Locator<one::State>::has_value());
+    EXPECT_FALSE(Locator<two::State>::has_value());
 }
 
 TEST(ServicesTest, LocatorMakesDefaultsAndResetAllEmptiesEverySlot) {
