@@ -32,6 +32,9 @@
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
 #include "progression/PrefKeys.h"
+#include "services/GameHaptics.h"
+#include "services/GameMusic.h"
+#include "services/GameSounds.h"
 
 namespace shoal {
 
@@ -58,6 +61,11 @@ void GameApp::StartServices() {
     _remoteValues = std::make_unique<FileRemoteValues>(_dataDir / "remote.json");
     _remoteConfig = std::make_unique<RemoteConfig>(*_remoteValues);
     GameConfig::InstallRemote(_remoteValues.get());
+
+    // Feedback: rumble and sounds through whatever audio the backend installed, music for the run.
+    GameHaptics::Install();
+    GameSounds::Start();
+    GameMusic::Create(GameMusic::DefaultPlayList());
 }
 
 void GameApp::StopServices() {
