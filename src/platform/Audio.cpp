@@ -7,15 +7,15 @@ namespace shoal {
 namespace {
 
 // The stand-ins live with the slot, so a reset also forgets what they recorded.
-struct Installed {
+struct AudioInstalled {
     SilentAudio silent;
     SilentRumble silentRumble;
     IAudio* audio = &silent;
     IRumble* rumble = &silentRumble;
 };
 
-Installed& Slot() {
-    return Locator<Installed, ServiceTier::Platform>::value();
+AudioInstalled& Slot() {
+    return Locator<AudioInstalled, ServiceTier::Platform>::value();
 }
 
 }  // namespace
@@ -37,11 +37,11 @@ void Audio::InstallRumble(IRumble* rumble) {
 }
 
 void Audio::Uninstall(const IAudio* audio) {
-    if (Locator<Installed, ServiceTier::Platform>::has_value() && Slot().audio == audio) Install(nullptr);
+    if (Locator<AudioInstalled, ServiceTier::Platform>::has_value() && Slot().audio == audio) Install(nullptr);
 }
 
 void Audio::UninstallRumble(const IRumble* rumble) {
-    if (Locator<Installed, ServiceTier::Platform>::has_value() && Slot().rumble == rumble) InstallRumble(nullptr);
+    if (Locator<AudioInstalled, ServiceTier::Platform>::has_value() && Slot().rumble == rumble) InstallRumble(nullptr);
 }
 
 }  // namespace shoal

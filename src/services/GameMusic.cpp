@@ -11,12 +11,12 @@ namespace shoal {
 namespace {
 
 // The first music object; with the scene's objects, so it never outlives the one it names.
-struct First {
+struct FirstGameMusic {
     GameMusic* music = nullptr;
 };
 
-First& TheFirst() {
-    return Locator<First, ServiceTier::Objects>::value();
+FirstGameMusic& TheFirst() {
+    return Locator<FirstGameMusic, ServiceTier::Objects>::value();
 }
 
 }  // namespace

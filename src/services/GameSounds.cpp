@@ -8,7 +8,7 @@
 namespace shoal {
 namespace {
 
-struct Subscription {
+struct EatSoundSubscription {
     bool started = false;
 };
 
@@ -19,7 +19,7 @@ void PlayIfSoundOn(const char* name) {
 }  // namespace
 
 void GameSounds::Start() {
-    Subscription& s = Locator<Subscription>::value();
+    EatSoundSubscription& s = Locator<EatSoundSubscription>::value();
     if (s.started) return;
     s.started = true;
     GameCore::OnFishEated.Subscribe([] { PlayEat(); });
