@@ -1,11 +1,22 @@
 #include "platform/SilentAudio.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace shoal {
+namespace {
+
+template <class T>
+void Keep(std::vector<T>& list, T item, size_t most) {
+    if (list.size() >= most) list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(most / 2));
+    list.push_back(std::move(item));
+}
+
+}  // namespace
 
 bool SilentAudio::PlayMusic(std::string_view name) {
-    tracks.emplace_back(name);
+    Keep(tracks, std::string(name), kMaxRecorded);
     current = name;
     _state = MusicState::Playing;
     return true;
@@ -26,7 +37,7 @@ void SilentAudio::StopMusic() {
 }
 
 bool SilentAudio::PlaySound(std::string_view name) {
-    sounds.emplace_back(name);
+    Keep(sounds, std::string(name), kMaxRecorded);
     if (!SoundPlaying(name)) _soundsGoing.emplace_back(name);
     return true;
 }
@@ -36,7 +47,7 @@ bool SilentAudio::SoundPlaying(std::string_view name) const {
 }
 
 bool SilentRumble::Rumble(float strength, int milliseconds) {
-    pulses.push_back({strength, milliseconds});
+    Keep(pulses, Pulse{strength, milliseconds}, kMaxRecorded);
     return true;
 }
 

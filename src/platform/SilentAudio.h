@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,10 +9,13 @@
 
 namespace shoal {
 
-// Audio without a device: nothing is heard, every request is written down. Music "plays" until
-// it is stopped or a test ends the track with FinishMusic.
+// Audio without a device: nothing is heard, every request is written down (the latest
+// kMaxRecorded of each kind, so a long headless run stays small). Music "plays" until it is
+// stopped or a test ends the track with FinishMusic.
 class SilentAudio final : public IAudio {
 public:
+    static constexpr size_t kMaxRecorded = 1024;
+
     bool PlayMusic(std::string_view name) override;
     void PauseMusic() override;
     void ResumeMusic() override;
@@ -46,6 +50,7 @@ private:
 // Rumble without a device: the pulses asked for, in order.
 class SilentRumble final : public IRumble {
 public:
+    static constexpr size_t kMaxRecorded = SilentAudio::kMaxRecorded;
     struct Pulse {
         float strength;
         int milliseconds;

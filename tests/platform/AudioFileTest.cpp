@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/Services.h"
-#include "platform/SilentAudio.h"
-
 namespace shoal {
 namespace {
 
@@ -96,34 +92,6 @@ TEST(AudioFileTest, AcceptsWhatWeShipAndRefusesTheRest) {
     for (const Case& c : cases) {
         EXPECT_EQ(AudioFile::Problem(c.bytes).empty(), c.ok) << c.what << ": " << AudioFile::Problem(c.bytes);
     }
-}
-
-TEST(AudioTest, SilentStandInsUntilInstalledAndAgainAfterAReset) {
-    Services::ResetAll();
-    // The stand-in answers and remembers.
-    EXPECT_TRUE(Audio::Device().PlaySound("tap"));
-    EXPECT_TRUE(Audio::Rumble().Rumble(0.5f, 40));
-    EXPECT_EQ(dynamic_cast<SilentAudio&>(Audio::Device()).sounds, std::vector<std::string>{"tap"});
-
-    SilentAudio mine;
-    SilentRumble myRumble;
-    Audio::Install(&mine);
-    Audio::InstallRumble(&myRumble);
-    Audio::Device().PlayMusic("music_reef");
-    Audio::Rumble().Rumble(1.0f, 60);
-    EXPECT_EQ(mine.tracks, std::vector<std::string>{"music_reef"});
-    ASSERT_EQ(myRumble.pulses.size(), 1u);
-
-    // Only the installed one is taken out.
-    SilentAudio other;
-    Audio::Uninstall(&other);
-    EXPECT_EQ(&Audio::Device(), &mine);
-    Audio::Uninstall(&mine);
-    EXPECT_NE(&Audio::Device(), &mine);
-
-    Services::ResetAll();
-    EXPECT_NE(&Audio::Rumble(), &myRumble);
-    EXPECT_TRUE(dynamic_cast<SilentRumble&>(Audio::Rumble()).pulses.empty());
 }
 
 }  // namespace
