@@ -138,7 +138,7 @@ bool SdlAudio::PlayMusic(std::string_view name) {
     FreeMusic();
     _musicBytes = std::move(bytes);
     _music = Mix_LoadMUS_RW(SDL_RWFromConstMem(_musicBytes.data(), static_cast<int>(_musicBytes.size())), 1);
-    if (!_music || Mix_PlayMusic(_music, 1) != 0) {
+    if (!_music || Mix_PlayMusic(_music, 0) != 0) {
         Log::Warning(fmt::format("[audio] cannot play {}: {}; silent", FileFor(name).string(), Mix_GetError()));
         FreeMusic();
         _refusedTracks.emplace(name);

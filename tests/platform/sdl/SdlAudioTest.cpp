@@ -122,6 +122,10 @@ TEST_F(SdlAudioTest, MissingOrHostileFilesPlayNothingAndAreLoggedOnce) {
     EXPECT_EQ(audio.Music(), MusicState::Paused);
     audio.ResumeMusic();
     EXPECT_EQ(audio.Music(), MusicState::Playing);
+    // Played once, it runs out by itself: that is when the game draws the next track.
+    for (double waited = 0; audio.Music() == MusicState::Playing && waited < 3.0; waited += 0.02) SDL_Delay(20);
+    EXPECT_EQ(audio.Music(), MusicState::Stopped);
+    ASSERT_TRUE(audio.PlayMusic("good"));
     audio.StopMusic();
     EXPECT_EQ(audio.Music(), MusicState::Stopped);
     audio.Close();
