@@ -34,6 +34,9 @@
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
 #include "progression/PrefKeys.h"
+#include "services/GameHaptics.h"
+#include "services/GameMusic.h"
+#include "services/GameSounds.h"
 
 namespace shoal {
 
@@ -73,6 +76,11 @@ void GameApp::StartServices() {
     ads.placeholders = _windowed;
     ads.remote = _remoteValues.get();
     Locator<IAdService, ServiceTier::Platform>::emplace<SimulatedAdService>(std::move(ads));
+
+    // Feedback: rumble and sounds through whatever audio the backend installed, music for the run.
+    GameHaptics::Install();
+    GameSounds::Start();
+    GameMusic::Create(GameMusic::DefaultPlayList());
 }
 
 void GameApp::StopServices() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -110,12 +111,17 @@ SdlBackend::SdlBackend(SdlBackendOptions options) : _options(std::move(options))
     _ringTexture = _renderer->CreateTexture(JoystickOverlay::RingImage(128), true);
     _knobTexture = _renderer->CreateTexture(JoystickOverlay::KnobImage(64), true);
 
-    if (_options.audio) _audio.Open();
+    _audio.SetDirectory(_options.assetDir / "audio");
+    if (_options.audio && _audio.Open()) Audio::Install(&_audio);
+    Audio::InstallRumble(&_rumble);
 }
 
 SdlBackend::~SdlBackend() {
     if (_window) RememberWindow();
+    Audio::Uninstall(&_audio);
+    Audio::UninstallRumble(&_rumble);
     _audio.Close();
+    _rumble.Close();
     _renderer.reset();
     if (_gamepad) SDL_GameControllerClose(_gamepad);
     if (_context) SDL_GL_DeleteContext(_context);

@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRumble.h"
 #include "platform/sdl/WindowState.h"
 
 struct SDL_Window;
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<GlRenderer> _renderer;
     _SDL_GameController* _gamepad = nullptr;
     SdlAudio _audio;
+    SdlRumble _rumble;
     FloatingJoystick _joystick;
     WindowState _state;
     uint32_t _ringTexture = 0;
