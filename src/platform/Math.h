@@ -1,6 +1,11 @@
 #pragma once
 
-#define GLM_FORCE_CTOR_INIT
+// GLM_FORCE_CTOR_INIT (vectors and quaternions start at zero and identity) is defined for every
+// file by the build: a file that met glm before this header would otherwise see other
+// constructors, and the linker would keep one of the two.
+#ifndef GLM_FORCE_CTOR_INIT
+#error "GLM_FORCE_CTOR_INIT must be defined for every file (CMakeLists.txt)"
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
