@@ -71,21 +71,21 @@ void TailMotion::Step(float dt) {
     if (!WithinActiveDistance()) return;
     if (updateRate > 0) {
         // At a set rate the wave jumps by the time since its last update, so it keeps its speed.
+        // A frame that reaches the interval but for rounding counts as reaching it.
         _sinceUpdate += dt;
-        if (_sinceUpdate < 1.0f / updateRate) return;
+        if (_sinceUpdate + 1e-5f < 1.0f / updateRate) return;
         dt = _sinceUpdate;
         _sinceUpdate = 0;
     }
     const bool first = !_posed;
     if (first) TakeRestPose();
-    Apply(first && preWarm ? -1.0f : dt);
+    Apply(dt, first && preWarm);
     _updating = true;
 }
 
-// dt < 0: the first update of a pre-warmed tail, put straight on the wave.
-void TailMotion::Apply(float dt) {
-    const bool snap = dt < 0;
-    if (!snap) _phase += wavingSpeed * 360.0f * dt;
+// `snap`: the first update of a pre-warmed tail, put straight on the wave.
+void TailMotion::Apply(float dt, bool snap) {
+    _phase += wavingSpeed * 360.0f * dt;
     const float ramp = preWarm ? 1.0f : std::min(1.0f, _phase / 360.0f);
     const float rate = std::clamp(interpolationRate, 0.0f, 1.0f);
     const float share = snap || rate >= 1.0f ? 1.0f : 1.0f - std::pow(1.0f - rate, dt * 60.0f);

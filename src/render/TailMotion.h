@@ -58,7 +58,7 @@ protected:
 private:
     bool WithinActiveDistance() const;
     void TakeRestPose();
-    void Apply(float dt);
+    void Apply(float dt, bool snap);
 
     std::vector<Transform*> _segments;
     std::vector<quaternion> _rest;
