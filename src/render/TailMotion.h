@@ -38,8 +38,9 @@ public:
     // without a tail.
     static void Setup(TailMotion* tail, bool useMaxDistance);
 
-    // The segments, first (nearest the body) to last. Without this, the tail takes every
-    // transform under its object, depth first, when it first moves.
+    // The segments, first (nearest the body) to last; they must live as long as the tail (they
+    // are normally its children). Without this, the tail takes every transform under its
+    // object, depth first, when it first moves.
     void SetSegments(std::vector<Transform*> segments);
     const std::vector<Transform*>& segments() const { return _segments; }
     // A segment's current turn in degrees (0 for an unknown index).

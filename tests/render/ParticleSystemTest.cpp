@@ -191,10 +191,7 @@ TEST_F(ParticleSystemTest, TheSeedDecidesTheParticlesAndTheGlobalSourceIsUntouch
         return values;
     };
     Random::Seed(99);
-    const float expected = [] {
-        Random::Seed(99);
-        return Random::Value();
-    }();
+    const float expected = Random::Value();
     Random::Seed(99);
     const auto a = run(1234);
     EXPECT_EQ(Random::Value(), expected) << "no draws from the global source";
