@@ -28,8 +28,7 @@ void MakeSystems(int systems, bool churn, ParticleSystem::SimulationSpace space)
         fx.startSize = 3;
         fx.endSize = 1;
         fx.endTint = {1, 1, 1, 0};
-        fx.startColor = {1, 0.6f, 0, 1};
-        fx.startColorMax = {1, 1, 0.2f, 1};
+        fx.SetStartColor({1, 0.6f, 0, 1}, {1, 1, 0.2f, 1});
         const int share = kParticles / systems;
         if (churn) {
             fx.startLifetime = 1;

@@ -167,7 +167,7 @@ void ParticleSystem::EmitOne(const float4x4& localToWorld, const quaternion& wor
     const float t = NextUniform();
     p.rotation = Between(startRotation.x, startRotation.y);
     p.spin = Between(rotationSpeed.x, rotationSpeed.y);
-    p.color = glm::mix(startColor, startColorMax, t);
+    p.color = randomStartColor ? glm::mix(startColor, startColorMax, t) : startColor;
     p.lifetime = startLifetime;
 
     const float3 offset(std::sin(discAngle) * discRadius, 0, std::cos(discAngle) * discRadius);

@@ -41,9 +41,11 @@ public:
     int burstCount = 0;       // emitted by every Play()
     float emissionRate = 0;   // particles per second while playing
     int maxParticles = 1000;
-    // Start values: the colour is drawn between the two (equal: one colour).
+    // Start values. The colour is startColor, or with randomStartColor one drawn between it and
+    // startColorMax.
     Color startColor{1, 1, 1, 1};
     Color startColorMax{1, 1, 1, 1};
+    bool randomStartColor = false;
     float startLifetime = 1;     // seconds
     float2 startSpeed{1, 1};     // units per second, min and max
     float2 startRotation{0, 0};  // degrees, min and max
@@ -63,8 +65,17 @@ public:
 
     // Sets the region from the atlas by sprite name (the whole picture for an unknown name).
     void SetSprite(const std::string& spriteName);
-    // Both ends of the start colour.
-    void SetStartColor(const Color& color) { startColor = startColorMax = color; }
+    // One start colour.
+    void SetStartColor(const Color& color) {
+        startColor = color;
+        randomStartColor = false;
+    }
+    // A start colour drawn between these two for each particle.
+    void SetStartColor(const Color& min, const Color& max) {
+        startColor = min;
+        startColorMax = max;
+        randomStartColor = true;
+    }
     // Restarts the random sequence (0 is taken as 1: xorshift never leaves 0). Systems are
     // otherwise seeded in creation order, so a run with the same objects is the same.
     void SetSeed(uint32_t seed);

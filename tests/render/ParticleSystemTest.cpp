@@ -128,8 +128,12 @@ TEST_F(ParticleSystemTest, SizeAndColourFollowTheirLife) {
 
 TEST_F(ParticleSystemTest, StartColourIsDrawnBetweenTheTwo) {
     ParticleSystem& fx = Make();
-    fx.startColor = {1, 0, 0, 1};
-    fx.startColorMax = {0, 0, 1, 1};
+    fx.startColorMax = {0, 1, 0, 1};
+    fx.startColor = {0, 0, 1, 1};
+    fx.Emit(1);
+    EXPECT_EQ(Colors().at(0), Color(0, 0, 1, 1)) << "one colour unless asked for a range";
+    fx.Clear();
+    fx.SetStartColor({1, 0, 0, 1}, {0, 0, 1, 1});
     fx.Emit(200);
     float lowest = 1, highest = 0;
     for (const Color& c : Colors()) {
