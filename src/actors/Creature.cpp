@@ -4,6 +4,8 @@
 #include "missions/GameMissions.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
+#include "progression/GameOptions.h"
+#include "render/TailMotion.h"
 
 namespace shoal {
 
@@ -22,6 +24,7 @@ std::string_view CreatureCounter(CreatureType type) {
 
 void Creature::Awake() {
     if (auto* collider = GetComponent<SphereCollider>()) collider->isTrigger = true;
+    GameOptions::SetupTailMotion(gameObject().GetComponentInChildren<TailMotion>(true), true);
 }
 
 void Creature::OnTriggerEnter(SphereCollider& other) {

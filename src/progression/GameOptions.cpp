@@ -17,6 +17,7 @@
 #include "progression/GameConfig.h"
 #include "progression/PrefKeys.h"
 #include "progression/SettingsLog.h"
+#include "render/TailMotion.h"
 
 namespace shoal {
 namespace {
@@ -505,5 +506,9 @@ namespace {
 [[maybe_unused]] const bool kRegistered =
     Services::Register("GameOptions", &GameOptions::ResetForTests, ServiceTier::Game);
 }  // namespace
+
+void GameOptions::SetupTailMotion(TailMotion* tail, bool useMaxDistance) {
+    TailMotion::Setup(tail, useMaxDistance);
+}
 
 }  // namespace shoal

@@ -9,6 +9,8 @@
 
 namespace shoal {
 
+class TailMotion;
+
 namespace detail {
 
 // Every value GameOptions stores, in the order Init reads them. Each has one declaration (key, form,
@@ -216,6 +218,9 @@ public:
     static std::string CoinsShortText(int num);
 
     // The globe reports the distance travelled in this level (plane units); none installed reads 0.
+    // The common set-up of a model's tail wave (every shark and creature model carries one).
+    static void SetupTailMotion(TailMotion* tail, bool useMaxDistance);
+
     static void SetLevelDistanceSource(std::function<double()> source);
 
     // Back to the state before Init: the per-level values and the stored ones. Services::ResetAll
