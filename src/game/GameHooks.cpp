@@ -36,6 +36,11 @@ public:
     void MarkTouchSurfaceDirty() override {}
 };
 
+class NoMapGrid final : public IMapGrid {
+public:
+    void CheckPlayerPosition(const float3&) override {}
+};
+
 class NoLevelEndListener final : public ILevelEndListener {
 public:
     void ShowAfterLevel() override {}
@@ -55,9 +60,10 @@ PlainBoosters kPlainBoosters;
 NoGlobe kNoGlobe;
 NoLevelEndListener kNoLevelEnd;
 NoHaptics kNoHaptics;
+NoMapGrid kNoMap;
 
 GameHooks Defaults() {
-    return {&kNoShark, &kNoBoss, &kPlainBoosters, &kNoGlobe, &kNoLevelEnd, &kNoHaptics};
+    return {&kNoShark, &kNoBoss, &kPlainBoosters, &kNoGlobe, &kNoLevelEnd, &kNoHaptics, &kNoMap};
 }
 
 // What is installed now; a reset goes back to the stand-ins.
@@ -83,6 +89,7 @@ void GameHooks::Install(const GameHooks& hooks) {
     Hooks().globe = hooks.globe ? hooks.globe : d.globe;
     Hooks().levelEnd = hooks.levelEnd ? hooks.levelEnd : d.levelEnd;
     Hooks().haptics = hooks.haptics ? hooks.haptics : d.haptics;
+    Hooks().map = hooks.map ? hooks.map : d.map;
 }
 
 void GameHooks::Reset() {

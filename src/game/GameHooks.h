@@ -41,6 +41,20 @@ public:
     virtual ~IGlobe() = default;
     virtual void ResetTravelDistance() = 0;
     virtual void MarkTouchSurfaceDirty() = 0;
+    // The player shark's check every 0.8 s: its geographic place and travel; over land the globe
+    // sets `drift` on with the point in the sea the shark drifts to.
+    struct Drift {
+        bool on = false;
+        float3 towards{0, 0, 0};
+    };
+    virtual void UpdatePlayerPosition(const float3& /*position*/, Drift& /*drift*/) {}
+};
+
+// The grid of map cells around the shark: asked every 0.8 s which cells lie ahead.
+class IMapGrid {
+public:
+    virtual ~IMapGrid() = default;
+    virtual void CheckPlayerPosition(const float3& position) = 0;
 };
 
 class ILevelEndListener {
@@ -65,6 +79,7 @@ struct GameHooks {
     IGlobe* globe = nullptr;
     ILevelEndListener* levelEnd = nullptr;
     IHaptics* haptics = nullptr;
+    IMapGrid* map = nullptr;
 
     // The installed hooks; unset ones are filled with the do-nothing defaults.
     static GameHooks& Current();
