@@ -87,8 +87,12 @@ TEST_F(UpdateBoidsColorSystemTest, ColoursByKindWithTints) {
         if (i < 200 || i >= 320) ExpectTinted(c, kNormal);
         if (i < 200) plain.push_back(c);
         if (i >= 200 && i < 300) ExpectTinted(c, kGold);
-        if (i >= 300 && i < 310) EXPECT_EQ(c, UpdateBoidsColorSystem::kPowerColor);
-        if (i >= 310 && i < 320) EXPECT_EQ(c, kStart);
+        if (i >= 300 && i < 310) {
+            EXPECT_EQ(c, UpdateBoidsColorSystem::kPowerColor);
+        }
+        if (i >= 310 && i < 320) {
+            EXPECT_EQ(c, kStart);
+        }
     }
     // A school is not one flat colour.
     std::sort(plain.begin(), plain.end(), [](const Color& a, const Color& b) { return a.r < b.r; });
@@ -105,8 +109,12 @@ TEST_F(UpdateBoidsColorSystemTest, AllGoldLevel) {
     for (size_t i = 0; i < fish.size(); ++i) {
         const Color c = ColourOf(fish[i]);
         if (i < 40) ExpectTinted(c, kGold);
-        if (i >= 40 && i < 60) EXPECT_EQ(c, UpdateBoidsColorSystem::kPowerColor);
-        if (i >= 60) EXPECT_EQ(c, kStart);
+        if (i >= 40 && i < 60) {
+            EXPECT_EQ(c, UpdateBoidsColorSystem::kPowerColor);
+        }
+        if (i >= 60) {
+            EXPECT_EQ(c, kStart);
+        }
     }
 }
 
