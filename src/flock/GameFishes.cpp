@@ -14,8 +14,10 @@
 #include "flock/FlockWorld.h"
 #include "flock/UpdateBoidsColorSystem.h"
 #include "flock/XorShift32.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/Rounding.h"
 #include "platform/Services.h"
 #include "render/Atlas.h"
@@ -26,14 +28,16 @@ namespace {
 struct FishesState {
     GameFishes::Hooks hooks;
     FlockWorld* world = nullptr;
+    std::vector<GameFishes::Row> rows;  // the catalogue, read on first use
 };
 
 FishesState& S() {
     return Locator<FishesState, ServiceTier::Game>::value();
 }
 
-// Indexed by kind; kinds 0, 1 and 5 draw as the plain row.
-const GameFishes::Row kRows[] = {
+// The built-in catalogue, indexed by kind; kinds 0, 1 and 5 draw as the plain row. data/fishes.json
+// may retune cycle, speed and base scale per kind.
+const GameFishes::Row kBuiltInRows[] = {
     {"fish", "simple_", 0, 7, 0.42f, 10, 1.0f, 5},    // 0 plain
     {"fish", "simple_", 0, 7, 0.42f, 10, 1.0f, 5},    // 1 school
     {"marlin", "marlin_", 7, 0, 0.75f, 20, 1.6f, 8},  // 2
@@ -47,6 +51,58 @@ const GameFishes::Row kRows[] = {
     {"cert", "c_", 0, 6, 0.4f, 13, 0.8f, 4},          // 10 crescent
     {"flounder", "flo_", 0, 7, 0.4f, 14, 1.3f, 6},    // 11
 };
+
+constexpr std::string_view kCatalogueTag = "[fishes] catalogue";
+
+std::vector<GameFishes::Row> BuiltInRows() {
+    return {std::begin(kBuiltInRows), std::end(kBuiltInRows)};
+}
+
+// A tuning number that must be positive (a cycle or scale of 0 would stop or hide the fish).
+float Positive(const JsonFields& fields, std::string_view key, float fallback, std::string_view where) {
+    const float value = fields.Require(key, fallback);
+    if (value > 0) return value;
+    Log::Warning(fmt::format("{}: {} is not positive, using {}", where, key, fallback));
+    return fallback;
+}
+
+std::vector<GameFishes::Row> ParseRows(std::string_view text) {
+    std::vector<GameFishes::Row> rows = BuiltInRows();
+    const auto root = Json::Parse(text);
+    const nlohmann::json* kinds = root && root->is_object() && root->contains("kinds") ? &(*root)["kinds"] : nullptr;
+    if (!kinds || !kinds->is_array()) {
+        Log::Warning(fmt::format("{}: no list of kinds, using the built-in kinds", kCatalogueTag));
+        return rows;
+    }
+    for (const nlohmann::json& entry : *kinds) {
+        const JsonFields fields(entry, std::string(kCatalogueTag));
+        const int kind = fields.Require("kind", -1);
+        if (kind < 0 || kind >= static_cast<int>(rows.size())) {
+            Log::Warning(fmt::format("{}: no kind {}, entry skipped", kCatalogueTag, kind));
+            continue;
+        }
+        const std::string where = fmt::format("{} kind {}", kCatalogueTag, kind);
+        const JsonFields row(entry, where);
+        GameFishes::Row& r = rows[static_cast<size_t>(kind)];
+        r.cycle = Positive(row, "cycle", r.cycle, where);
+        r.speed = Positive(row, "speed", r.speed, where);
+        r.baseScale = Positive(row, "baseScale", r.baseScale, where);
+    }
+    return rows;
+}
+
+const std::vector<GameFishes::Row>& Rows() {
+    std::vector<GameFishes::Row>& rows = S().rows;
+    if (rows.empty()) {
+        if (const auto text = Resources::LoadText("fishes")) {
+            rows = ParseRows(text->text);
+        } else {
+            Log::Warning(fmt::format("{}: cannot read fishes, using the built-in kinds", kCatalogueTag));
+            rows = BuiltInRows();
+        }
+    }
+    return rows;
+}
 
 const Color kGoldColor{250.0f / 255.0f, 167.0f / 255.0f, 26.0f / 255.0f, 1.0f};
 
@@ -157,8 +213,13 @@ ecs::LocalToWorld RandomTransform(XorShift32& random, const float3& position, qu
 }  // namespace detail
 
 const GameFishes::Row& GameFishes::RowOf(int type) {
-    if (type < 0 || type >= static_cast<int>(std::size(kRows))) return kRows[0];
-    return kRows[type];
+    const std::vector<Row>& rows = Rows();
+    if (type < 0 || type >= static_cast<int>(rows.size())) return rows[0];
+    return rows[static_cast<size_t>(type)];
+}
+
+void GameFishes::LoadCatalogue(std::string_view json) {
+    S().rows = ParseRows(json);
 }
 
 std::vector<std::string> GameFishes::Frames(const Row& row) {

@@ -39,8 +39,12 @@ public:
         float speed = 1;
         float baseScale = 5;
     };
-    // The row of a kind; any number outside 2...11 (and 0, 1, 5) is the plain "fish" row.
+    // The row of a kind; any number outside 2...11 (and 0, 1, 5) is the plain "fish" row. The
+    // catalogue is the built-in one retuned by data/fishes.json, read on first use.
     static const Row& RowOf(int type);
+    // Replaces the catalogue by the built-in one retuned by this text (a bad entry keeps its defaults,
+    // with a log line).
+    static void LoadCatalogue(std::string_view json);
     static std::vector<std::string> Frames(const Row& row);
 
     // What the factory reads from the game above the flock; an unset hook reads 0.
@@ -70,7 +74,7 @@ public:
     static void RemoveByGroup(int group);
     static void RemoveByGroups(std::span<const int32_t> groups);
 
-    static void Reset();  // no hooks, the current world (tests)
+    static void Reset();  // no hooks, the current world, the catalogue read again (tests)
 };
 
 namespace detail {

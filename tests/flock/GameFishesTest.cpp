@@ -213,6 +213,33 @@ TEST_F(GameFishesTest, KindRows) {
     EXPECT_EQ(world->Entities().UniqueSharedValues<Boid>().back(), Boid{42});
 }
 
+// The shipped catalogue is the built-in one; a bad entry keeps its defaults with a line each.
+TEST_F(GameFishesTest, Catalogue) {
+    EXPECT_FLOAT_EQ(GameFishes::RowOf(8).baseScale, 13);
+    EXPECT_TRUE(warnings.empty());
+
+    GameFishes::LoadCatalogue(R"({"kinds": [
+        {"kind": 6, "speed": 3.5, "cycle": 0.2, "baseScale": 9},
+        {"kind": 8, "speed": "fast", "cycle": 0, "baseScale": 13},
+        {"kind": 99, "speed": 1}, "nonsense"]})");
+    EXPECT_FLOAT_EQ(GameFishes::RowOf(6).speed, 3.5f);
+    EXPECT_FLOAT_EQ(GameFishes::RowOf(6).cycle, 0.2f);
+    EXPECT_FLOAT_EQ(GameFishes::RowOf(6).baseScale, 9);
+    EXPECT_FLOAT_EQ(GameFishes::RowOf(8).speed, 0.8f);
+    EXPECT_FLOAT_EQ(GameFishes::RowOf(8).cycle, 0.5f);
+    EXPECT_FLOAT_EQ(GameFishes::RowOf(7).speed, 1.6f);  // not listed: built in
+    EXPECT_EQ(GameFishes::RowOf(6).animation, "bob");
+    EXPECT_TRUE(Warned("[fishes] catalogue kind 8: speed is not"));
+    EXPECT_TRUE(Warned("[fishes] catalogue kind 8: cycle is not positive, using 0.5"));
+    EXPECT_TRUE(Warned("[fishes] catalogue: no kind 99, entry skipped"));
+    EXPECT_TRUE(Warned("[fishes] catalogue: no kind -1, entry skipped"));
+
+    warnings.clear();
+    GameFishes::LoadCatalogue("[1, 2]");
+    EXPECT_TRUE(Warned("[fishes] catalogue: no list of kinds, using the built-in kinds"));
+    EXPECT_FLOAT_EQ(GameFishes::RowOf(6).speed, 2.0f);
+}
+
 TEST_F(GameFishesTest, ColoursByKind) {
     UpdateBoidsColorSystem::SetPalette(
         {[](int type) { return type == 0 ? Color(0.1f, 0.2f, 0.3f, 1) : Color(0.7f); }, nullptr});

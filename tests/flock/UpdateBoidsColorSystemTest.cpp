@@ -166,6 +166,20 @@ TEST_F(UpdateBoidsColorSystemTest, SpawnAtRepaintsAfterThePlainSchool) {
     for (const ecs::Entity e : world->Entities().Query<BoidGroup>().Entities()) {
         EXPECT_EQ(ColourOf(e), UpdateBoidsColorSystem::kMarkedColor);
     }
+
+    // A gold school (chance 29) keeps the colour it was made with.
+    world->Entities().Clear();
+    for (uint64_t seed = 1;; ++seed) {
+        Random::Seed(seed);
+        if (Random::Range(0, 30) == 29) {
+            Random::Seed(seed);
+            break;
+        }
+    }
+    GameFishes::SpawnAt(0, 0, 0.6f, 3, 30, 4);
+    const Color gold(250 / 255.0f, 167 / 255.0f, 26 / 255.0f, 1);
+    for (const ecs::Entity e : world->Entities().Query<BoidGroup>().Entities()) EXPECT_EQ(ColourOf(e), gold);
+    EXPECT_GT(world->Entities().Query<BoidGroup>().Count(), 0);
 }
 
 }  // namespace
