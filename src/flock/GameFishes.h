@@ -63,9 +63,11 @@ public:
                           float areaSize);
     // A school of an engine-random size in [From, To) in the default square; returns the size drawn.
     static int CreateRandomFish(int Type, int From, int To, int group, float centerX, float centerZ, float centerArea);
-    // Fills one map spawner, chosen by chance and by the level index (0 = the first level).
+    // Fills one map spawner, chosen by chance and by the level index (0 = the first level); after a
+    // plain school every fish is repainted once.
     static void SpawnAt(float centerX, float centerZ, float area, int group, int maxFishes, int level);
-    // Tops the fish tank around the origin up to fishInTank fish (school id 1).
+    // Tops the fish tank around the origin (school id 1) up to fishInTank fish, the fish-tank upgrade's
+    // size, counting the fish alive at the last flock update; later levels add big kinds.
     static void Spawn(int fishInTank, int level);
 
     // Every fish goes at the end of this simulation step.
