@@ -21,6 +21,7 @@ class PlayerTargetBehaviourTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ResetGame();
+        GameBase::Init();  // the driver the shark reports its fish to
         GameObject& o = GameObject::Create("Player");
         player = &o.AddComponent<PlayerTargetBehaviour>();
         World::Current().RunStarts();
