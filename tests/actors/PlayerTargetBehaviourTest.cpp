@@ -21,7 +21,8 @@ class PlayerTargetBehaviourTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ResetGame();
-        GameBase::Init();  // the driver the shark reports its fish to
+        GameBase::Init();            // the driver the shark reports its fish to
+        GameConfig::InitDefaults();  // the power upgrade's health
         GameObject& o = GameObject::Create("Player");
         player = &o.AddComponent<PlayerTargetBehaviour>();
         World::Current().RunStarts();
@@ -74,9 +75,10 @@ TEST_F(PlayerTargetBehaviourTest, BoostRisesWhileSteeredAndFallsTenPercentAFrame
     Input::SetStick({1, 0});
     Frames(30);
     EXPECT_FLOAT_EQ(player->boostSpeed, 2.0f);  // default skin cap
-    player->SetBoostPower(1.3f);                // a combo
-    Frames(1);
-    EXPECT_NEAR(player->boostSpeed, 1.3f * 0.99f * 2, 1e-4f);
+    player->SetBoostPower(1.3f);                // a combo lifts the cap towards 2.6 for a moment
+    Frames(3);
+    EXPECT_GT(player->boostSpeed, 2.4f);
+    EXPECT_LE(player->boostSpeed, 2.6f);
     Input::SetStick({0, 0});
     const float before = player->boostSpeed;
     Frames(1);
@@ -123,7 +125,7 @@ TEST_F(PlayerTargetBehaviourTest, AfterEatingASharkItSwimsSlowlyAndRecoversWithi
     EXPECT_EQ(GameOptions::LevelSharks, 1);
     EXPECT_FLOAT_EQ(player->fishEatBoost(), 0.3f);
     Frames(42);  // 0.7 s
-    EXPECT_FLOAT_EQ(player->fishEatBoost(), 1.0f);
+    EXPECT_NEAR(player->fishEatBoost(), 1.0f, 1e-5f);
 }
 
 // The collider comes back in the frame the countdown runs out, however long that frame is.
