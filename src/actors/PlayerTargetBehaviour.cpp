@@ -338,9 +338,10 @@ void PlayerTargetBehaviour::Steer(float dt) {
     transform().SetPosition(position);
 
     if (Model) {
-        // The model lies on the water with its nose along the heading: (90°, 0°, newAngle).
+        // The model lies on the water with its nose along the heading. Seen from above that is a
+        // turn of −newAngle about the vertical (a model standing up would take (90°, 0°, newAngle)).
         Transform& model = Model->transform();
-        const quaternion want(glm::radians(float3(90, 0, newAngle)));
+        const quaternion want = glm::angleAxis(glm::radians(-newAngle), float3(0, 1, 0));
         const float angle = glm::degrees(glm::angle(glm::inverse(model.localRotation) * want));
         const float t = angle <= kTurnPerFrame || angle < 1e-4f ? 1.0f : kTurnPerFrame / angle;
         model.localRotation = glm::slerp(model.localRotation, want, t);

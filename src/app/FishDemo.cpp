@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "actors/PlayerTargetBehaviour.h"
+#include "flock/BoidComponents.h"
 #include "flock/BoidSystem.h"
+#include "flock/FlockWorld.h"
+#include "flock/GameFishes.h"
 #include "flow/GameFrame.h"
+#include "flow/GameScene.h"
 #include "flow/PlayerData.h"
-#include "flow/SeaPreview.h"
+#include "game/GameCore.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -22,22 +27,28 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/sdl/SdlBackend.h"
+#include "progression/GameOptions.h"
 #include "render/Atlas.h"
 
 namespace shoal {
 namespace {
 
-// The game scene's sea on its own: the school follows the steered shark and is eaten by it.
+// The game's sea on its own: schools of every kind around the player's shark, which the stick
+// steers and which never runs out of health.
 class Demo {
 public:
     explicit Demo(const FishDemoOptions& options) {
-        GameObject& object = GameObject::Create("Sea");
-        _sea = &object.AddComponent<SeaPreview>(options.fish, static_cast<uint32_t>(options.seed));
-        _sea->SetPlaying(true);
+        _player = &BuildSeaAndShark();
         World::Current().RunStarts();
+        _player->Reset();
+        _player->SetPlaying(true);
+        GameCore::Pause = false;
+        GameOptions::Adventure = true;  // free swimming: no end, no growth
         Input::SetTouchControlsEnabled(true);
         InstallGameFrame();
+        GameFishes::Spawn(options.fish, 20);
         _logToken = BoidSystem::KilledBoidTypeAt.Subscribe([this](int, int, float3) {
+            ++_eaten;
             if (Time::FrameCount() % 300 == 0)
                 Log::Message(fmt::format("[demo] eaten: {} alive: {}", eaten(), alive()));
         });
@@ -49,12 +60,16 @@ public:
         World::Reset();
     }
 
-    int64_t eaten() const { return _sea->eaten(); }
-    int64_t alive() const { return _sea->alive(); }
+    int64_t eaten() const { return _eaten; }
+    int64_t alive() const {
+        FlockWorld* world = FlockWorld::Current();
+        return world ? world->Entities().Query<BoidGroup>().Count() : 0;
+    }
 
 private:
-    SeaPreview* _sea = nullptr;
+    PlayerTargetBehaviour* _player = nullptr;
     EventToken _logToken = 0;
+    int64_t _eaten = 0;
 };
 
 int RunFrames(const FishDemoOptions& options, IBackend& backend, SdlBackend* window) {

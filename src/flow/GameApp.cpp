@@ -10,7 +10,6 @@
 #include "flow/GameFrame.h"
 #include "flow/GameScene.h"
 #include "flow/PlayerData.h"
-#include "flow/SeaPreview.h"
 #include "flow/SplashUI.h"
 #include "flow/StartScene.h"
 #include "platform/Backend.h"
@@ -161,7 +160,6 @@ bool GameApp::MakeSummary(int64_t frames) {
         persistent["OpenSysTime"] = PlayerPrefs::GetString(PrefKeys::OpenSysTime);
     }
     summary["persistent"] = persistent;
-    if (SeaPreview* sea = World::FindObjectOfType<SeaPreview>(true)) summary["fish_eaten_in_the_sea"] = sea->eaten();
     // Stored texts may hold bytes that are not UTF-8; they are replaced rather than thrown over.
     constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
     _summary = summary.dump(-1, ' ', false, kReplace);

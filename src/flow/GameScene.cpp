@@ -1,12 +1,19 @@
 #include "flow/GameScene.h"
 
+#include "actors/PlayerTargetBehaviour.h"
+#include "actors/SkinModels.h"
+#include "flock/BoidProxies.h"
+#include "flock/EntityMirror.h"
+#include "flock/GameFishes.h"
 #include "flow/GameBase.h"
-#include "flow/SeaPreview.h"
+#include "flow/Ocean.h"
 #include "game/GameHooks.h"
 #include "platform/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiLayout.h"
+#include "progression/GameOptions.h"
+#include "render/Camera.h"
 #include "screens/MenuUpgrades.h"
 #include "screens/ScreenController.h"
 
@@ -18,38 +25,83 @@ class MenuEntry final : public Component {
 public:
     ScreenController screens;
 
+    PlayerTargetBehaviour* player = nullptr;
+
     void StartLevel() {
         screens.HideAll();
+        FillTank();
         GameBase::DoStartGame();
     }
 
-protected:
-    void Start() override {
-        GameBase::DoShowMenu();
-        screens.SetActive("menu");
+    // The fish tank around the shark: the factory's schools for this level and tank upgrade.
+    static void FillTank() {
+        GameFishes::RemoveAll();
+        GameFishes::Spawn(GameOptions::UFishInTank(GameOptions::UFishLevel()), GameOptions::Mission());
     }
-    void Update() override {
-        if (!Input::BackPressed() || GameBase::State() != DriverState::Playing) return;
+
+    void BackToMenu() {
         GameBase::DoEndGame();
         GameBase::DoBackToMenu();
         GameBase::DoShowMenu();
         screens.SetActive("menu");
     }
+
+protected:
+    void Start() override {
+        FillTank();
+        GameBase::DoShowMenu();
+        screens.SetActive("menu");
+        // Until the end-of-level screen exists, a level that ends goes back to the menu.
+        if (player) _endToken = player->OnEndGame.Subscribe([this](bool) { _ended = true; });
+    }
+    void Update() override {
+        if (GameBase::State() != DriverState::Playing) return;
+        if (Input::BackPressed() || _ended) BackToMenu();
+        _ended = false;
+    }
+    void OnDestroy() override {
+        if (player) player->OnEndGame.Unsubscribe(_endToken);
+    }
+
+private:
+    EventToken _endToken = 0;
+    bool _ended = false;
 };
 
 }  // namespace
 
-void BuildGameScene(const GameSceneSettings& settings) {
-    GameObject& seaObject = GameObject::Create("Sea");
-    SeaPreview& sea = seaObject.AddComponent<SeaPreview>(settings.fish, settings.seed);
+PlayerTargetBehaviour& BuildSeaAndShark() {
+    SkinModels::Register();
+    GameObject::Create("Sea").AddComponent<Ocean>();
+
+    // The player's shark: its flock obstacle, the model root its skin goes under, and the camera
+    // that follows it from above.
+    GameObject& sharkObject = GameObject::Create("Player");
+    sharkObject.AddComponent<EntityMirror>();
+    sharkObject.AddComponent<BoidObstacleProxy>();
+    GameObject& model = GameObject::Create("Model", &sharkObject.transform());
+    GameObject& cameraObject = GameObject::Create("Main Camera", &sharkObject.transform());
+    cameraObject.transform().localPosition = float3(0, 120, 0);
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    PlayerTargetBehaviour& player = sharkObject.AddComponent<PlayerTargetBehaviour>();
+    player.Model = &model;
+    player.CameraRig = &camera;
+    player.UpdateFishSkin();
     GameHooks hooks = GameHooks::Current();
-    hooks.playerShark = &sea;
+    hooks.playerShark = &player;
+    hooks.boss = &player;
     GameHooks::Install(hooks);
+    return player;
+}
+
+void BuildGameScene(const GameSceneSettings& /*settings*/) {
+    PlayerTargetBehaviour& player = BuildSeaAndShark();
 
     const UiLayout ui = UiLayout::Build("game");
     GameObject& root = ui.root() != nullptr ? *ui.root() : GameObject::Create("UI");
     const UiLayout menu = UiLayout::Build("menu", &root);
     MenuEntry& entry = root.AddComponent<MenuEntry>();
+    entry.player = &player;
     if (menu.root() != nullptr) {
         entry.screens.Register("menu", *menu.root());
         MenuUpgrades::Build(*menu.root(), menu);

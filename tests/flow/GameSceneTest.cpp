@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameFrame.h"
-#include "flow/SeaPreview.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/tween/Tweens.h"

@@ -1,0 +1,89 @@
+#include "flow/Ocean.h"
+
+#include "flock/BoidComponents.h"
+#include "flock/FlockWorld.h"
+#include "flock/GameFishes.h"
+#include "flock/UpdateBoidsColorSystem.h"
+#include "platform/Engine.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
+#include "progression/GameColors.h"
+#include "progression/GameOptions.h"
+#include "render/Atlas.h"
+#include "render/Camera.h"
+#include "render/SpriteRenderer.h"
+#include "render/SpriteSheetRendererGroup.h"
+
+namespace shoal {
+
+Ocean::Ocean() = default;
+
+Ocean::~Ocean() {
+    RemoveFrameSteps();
+}
+
+void Ocean::Awake() {
+    _world = std::make_unique<FlockWorld>();
+    _group = std::make_unique<SpriteSheetRendererGroup>();
+    _world->SetRendererGroup([this](ecs::EntityManager& entities, ecs::CommandBufferSystem& barrier, float dt) {
+        _group->Update(entities, barrier, dt);
+    });
+    Atlas& atlas = Atlas::Instance();
+    atlas.LoadFromJson(Resources::DataDirectory() / "animations.json");
+    _world->Spawner().SpriteUv = [](const std::string& name) { return Atlas::Instance().GetUnitsUv(name); };
+    GameFishes::SetWorld(_world.get());
+    UpdateBoidsColorSystem::SetPalette({[](int type) { return GameColors::GetFishColor(type); },
+                                        [] { return GameOptions::LevelAllFishIsGold || GameOptions::LevelIsGold; }});
+
+    FramePhases& phases = Engine::Phases();
+    phases.Add(FramePhase::Simulation, kStepName, StepOrder::Normal,
+               [this](const FrameStep& step) { Simulate(step.dt); });
+    phases.Add(FramePhase::Draw, kStepName, StepOrder::Normal, [this](const FrameStep& step) { Draw(*step.renderer); });
+    InstallThemeHooks();
+    GameColors::New();
+    GameColors::SetCameraBg();
+}
+
+void Ocean::OnDestroy() {
+    RemoveFrameSteps();
+    GameColors::hooks() = {};
+    GameFishes::SetWorld(nullptr);
+}
+
+void Ocean::RemoveFrameSteps() {
+    if (!Engine::HasPhases()) return;
+    Engine::Phases().Remove(FramePhase::Simulation, kStepName);
+    Engine::Phases().Remove(FramePhase::Draw, kStepName);
+}
+
+void Ocean::InstallThemeHooks() {
+    GameColors::Hooks& hooks = GameColors::hooks();
+    hooks.setCameraClear = [this](const Color& c) { _cameraClear = c; };
+    // The sea's colour is the mask over the clear colour, as the player's background sprite does it.
+    hooks.getBackgroundMask = [this]() -> std::optional<Color> { return _mask; };
+    hooks.setBackgroundMask = [this](const Color& c) { _mask = c; };
+    hooks.recolorFish = [this] { UpdateBoidsColorSystem::Run(_world.get()); };
+}
+
+int64_t Ocean::alive() const {
+    return _world->Entities().Query<BoidGroup>().Count();
+}
+
+void Ocean::Update() {
+    if (Camera* camera = Camera::main()) {
+        camera->backgroundColor = glm::mix(_cameraClear, Color(float3(_mask), 1.0f), _mask.a);
+    }
+}
+
+void Ocean::Simulate(float dt) {
+    _world->Step(dt);
+}
+
+void Ocean::Draw(IRenderer& renderer) {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    _group->Draw(renderer);
+    SpriteRenderer::DrawAll(renderer, Atlas::Instance().GetMaterial(0), camera->VisibleRect(camera->aspect()));
+}
+
+}  // namespace shoal
