@@ -24,8 +24,8 @@ constexpr std::string_view kBaseExpr = "鱼数量 >= 300";
 
 constexpr std::string_view kBossTitle = "抓住首领";
 constexpr std::string_view kBossExpr = "fish >= 20 and sharks > 0";
-// A generated boss level shows its fish part as progress.
-constexpr int kBossFishTarget = 20;
+// A generated boss level shows the boss itself as progress, as the catalogue's boss levels do.
+constexpr int kBossSharkTarget = 1;
 
 std::string BuiltInText(std::string_view name) {
     if (auto asset = Resources::LoadText(name)) return std::move(asset->text);
@@ -106,8 +106,8 @@ const MissionJson& GameMissions::Mission() {
         base.id = fmt::format("base_boss_{}", level);
         base.title = kBossTitle;
         base.expr = kBossExpr;
-        base.ename = KeyFish;
-        base.evalue = kBossFishTarget;
+        base.ename = KeySharks;
+        base.evalue = kBossSharkTarget;
         return base;
     }
     const int need = GameOptions::GetLevelNeedValue(level);
