@@ -76,7 +76,7 @@ public:
     static bool Check(std::string_view condition);
     // The variable's value now, rounded half to even and saturated to the int range.
     static int GetParserValue(std::string_view expValue);
-    // Where the player's shark is, for the "radius" variable; none installed reads 0.
+    // The player shark's distance from the world origin, for "radius"; none installed reads 0.
     static void SetRadiusSource(std::function<double()> source);
 
     // ---- Catalogues ----
@@ -92,6 +92,7 @@ public:
     // The built-in achievement kinds, read once.
     static const AchievementKinds& AchievementJson();
 
+    // Back to the state before Init (Services::ResetAll runs it too).
     static void ResetForTests();
 
 private:
