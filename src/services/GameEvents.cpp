@@ -28,7 +28,7 @@ IAnalytics* Service() {
 }
 
 void Send(std::string_view name, AnalyticsParams params = {}) {
-    if (IAnalytics* analytics = Service()) analytics->LogEvent(name, std::move(params));
+    if (IAnalytics* analytics = Service()) analytics->LogEvent(name, params);
 }
 
 int32_t AdReady() {
@@ -37,9 +37,11 @@ int32_t AdReady() {
 }
 
 // "missionType" and "missionStartedType", shared by the start and end reports.
-AnalyticsParams MissionParams() {
-    return {{"missionType", std::string(GameOptions::Adventure ? "adventure" : "main")},
-            {"missionStartedType", std::string(GameOptions::LevelRetry() ? "retry" : "new")}};
+std::string_view MissionType() {
+    return GameOptions::Adventure ? "adventure" : "main";
+}
+std::string_view MissionStartedType() {
+    return GameOptions::LevelRetry() ? "retry" : "new";
 }
 
 int MissionNumber() {
@@ -62,9 +64,11 @@ int GameEvents::LevelStartsReported() {
 }
 
 void GameEvents::TrackStartGame() {
-    AnalyticsParams params = MissionParams();
-    params.emplace_back("online", int32_t{Device::HasNetwork() ? 1 : 0});
-    if (IAnalytics* analytics = Service()) analytics->MissionStarted(MissionNumber(), std::move(params));
+    IAnalytics* analytics = Service();
+    if (!analytics) return;
+    analytics->MissionStarted(MissionNumber(), {{"missionType", MissionType()},
+                                                {"missionStartedType", MissionStartedType()},
+                                                {"online", int32_t{Device::HasNetwork() ? 1 : 0}}});
 }
 
 bool GameEvents::LevelCompleted() {
@@ -79,14 +83,18 @@ void GameEvents::SetMissionCheck(std::function<bool()> check) {
 }
 
 void GameEvents::TrackEndGame() {
-    AnalyticsParams params = MissionParams();
     IAnalytics* analytics = Service();
+    if (!analytics) return;
     if (LevelCompleted()) {
-        params.emplace_back("credit", static_cast<int32_t>(std::floor(GameOptions::LevelCoins)));
-        if (analytics) analytics->MissionCompleted(MissionNumber(), std::move(params));
+        analytics->MissionCompleted(MissionNumber(),
+                                    {{"missionType", MissionType()},
+                                     {"missionStartedType", MissionStartedType()},
+                                     {"credit", static_cast<int32_t>(std::floor(GameOptions::LevelCoins))}});
     } else {
-        params.emplace_back("failType", std::string(GameOptions::LevelKilledByHunter ? "enemy" : "lifeDrain"));
-        if (analytics) analytics->MissionFailed(MissionNumber(), std::move(params));
+        analytics->MissionFailed(MissionNumber(),
+                                 {{"missionType", MissionType()},
+                                  {"missionStartedType", MissionStartedType()},
+                                  {"failType", GameOptions::LevelKilledByHunter ? "enemy" : "lifeDrain"}});
     }
 }
 
@@ -103,11 +111,11 @@ void GameEvents::TrackDesignEvent(std::string_view name, float value) {
 
 void GameEvents::TrackCoinsSource(int amount, std::string_view itemType, std::string_view itemId) {
     Log::Message(fmt::format("[ga] +coins source: {} from:{}/{}", amount, itemType, itemId));
-    Send("earn_virtual_currency", {{"value", int32_t{amount}}, {"virtual_currency_name", std::string("Coin")}});
+    Send("earn_virtual_currency", {{"value", int32_t{amount}}, {"virtual_currency_name", std::string_view("Coin")}});
 }
 
 void GameEvents::TrackGameUI(std::string_view buttonName, int mission) {
-    Send("ui_interaction", {{"button_name", std::string(buttonName)}, {"lastMissionID", int32_t{mission}}});
+    Send("ui_interaction", {{"button_name", buttonName}, {"lastMissionID", int32_t{mission}}});
 }
 
 void GameEvents::TrackUI(std::string_view buttonName) {
@@ -115,31 +123,31 @@ void GameEvents::TrackUI(std::string_view buttonName) {
 }
 
 void GameEvents::TrackPowerUp(std::string_view type, int level) {
-    Send("powerUpClick", {{"type", std::string(type)}, {"level", int32_t{level}}});
+    Send("powerUpClick", {{"type", type}, {"level", int32_t{level}}});
 }
 
 void GameEvents::TrackSkinUnlocked(int indexNumber, std::string_view trigger) {
-    Send("skinUnlocked", {{"indexNumber", int32_t{indexNumber}}, {"trigger", std::string(trigger)}});
+    Send("skinUnlocked", {{"indexNumber", int32_t{indexNumber}}, {"trigger", trigger}});
 }
 
 void GameEvents::TrackBonusGoalStarted(std::string_view missionType) {
-    Send("bonusGoalStarted", {{"missionID", int32_t{MissionNumber()}}, {"type", std::string(missionType)}});
+    Send("bonusGoalStarted", {{"missionID", int32_t{MissionNumber()}}, {"type", missionType}});
 }
 
 void GameEvents::TrackBonusGoalCompleted(std::string_view missionType) {
-    Send("bonusGoalCompleted", {{"missionID", int32_t{MissionNumber()}}, {"type", std::string(missionType)}});
+    Send("bonusGoalCompleted", {{"missionID", int32_t{MissionNumber()}}, {"type", missionType}});
 }
 
 void GameEvents::TrackRvImpression(std::string_view location) {
-    Send("rvImpression", {{"location", std::string(location)}, {"adReady", AdReady()}});
+    Send("rvImpression", {{"location", location}, {"adReady", AdReady()}});
 }
 
 void GameEvents::TrackRvClicked(std::string_view location) {
-    Send("rvClicked", {{"location", std::string(location)}, {"adReady", AdReady()}});
+    Send("rvClicked", {{"location", location}, {"adReady", AdReady()}});
 }
 
 void GameEvents::TrackRvWatched(std::string_view location) {
-    Send("rvWatched", {{"location", std::string(location)}});
+    Send("rvWatched", {{"location", location}});
 }
 
 std::string GameEvents::LevelName() {

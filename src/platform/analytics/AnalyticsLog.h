@@ -53,8 +53,9 @@ private:
 
 struct AnalyticsLogSettings {
     std::string sessionId;
-    // Reports waiting for the writer; past this the oldest is dropped.
-    size_t queueCapacity = 16384;
+    // Reports waiting for the writer; past either bound the oldest is dropped.
+    size_t queueCapacity = 65536;
+    size_t queueBytes = size_t{8} << 20;
     // How long the writer lets a burst gather before it writes, so the game thread rarely wakes it.
     std::chrono::milliseconds batchWindow{20};
     // The longest an exit waits for the writer.
@@ -63,9 +64,10 @@ struct AnalyticsLogSettings {
 };
 
 // The simulated analytics and level-statistics publishers: every report becomes one JSON line
-// {"time", "session", "event", "params"}. The game thread only queues; a writer thread formats
-// and writes, so a slow disk never holds a frame. Reports when the queue is full push out the
-// oldest (counted, logged at most once a second).
+// {"time", "session", "event", "params"}. The game thread only copies the report's bytes into a
+// queue buffer (no allocation once the buffer has grown); a writer thread formats and writes them,
+// so a slow disk never holds a frame. Reports when the queue is full push out the oldest
+// (counted, logged at most once a second).
 class AnalyticsLog final : public IAnalytics {
 public:
     AnalyticsLog(std::unique_ptr<AnalyticsLineWriter> writer, AnalyticsLogSettings settings);
@@ -93,7 +95,7 @@ public:
 
 private:
     struct Shared;
-    void Enqueue(std::string_view event, AnalyticsParams params);
+    void Enqueue(std::string_view event, const AnalyticsParam* first, AnalyticsParams params);
 
     std::shared_ptr<Shared> _shared;
     std::thread _thread;
@@ -104,7 +106,10 @@ private:
 // One analytics line, newline included: time in UTC with milliseconds, the session, the event and
 // its parameters (integers bare, floats always with a point or exponent, texts quoted).
 std::string FormatAnalyticsLine(std::chrono::system_clock::time_point time, std::string_view session,
-                                std::string_view event, const AnalyticsParams& params);
+                                std::string_view event, AnalyticsParams params);
+// The same over an array (the writer's decoded reports).
+std::string FormatAnalyticsLine(std::chrono::system_clock::time_point time, std::string_view session,
+                                std::string_view event, const AnalyticsParam* params, size_t count);
 
 // 16 hex digits: drawn from the seed when there is one, so seeded runs repeat, otherwise random.
 std::string MakeAnalyticsSessionId(std::optional<uint64_t> seed);

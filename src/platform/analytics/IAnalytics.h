@@ -1,20 +1,24 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <initializer_list>
 #include <string_view>
-#include <utility>
 #include <variant>
-#include <vector>
 
 #include "platform/Services.h"
 
 namespace shoal {
 
-// A report's parameter value: the publishers take texts, 32-bit integers and 32-bit floats.
-using AnalyticsValue = std::variant<int32_t, float, std::string>;
-// Parameters in the order the game gives them.
-using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
+// A report's parameter: a text, a 32-bit integer or a 32-bit float under a name. Texts are
+// viewed, not kept: a service copies what it needs before the call returns, so a report costs
+// the caller no allocation.
+using AnalyticsValue = std::variant<int32_t, float, std::string_view>;
+struct AnalyticsParam {
+    std::string_view name;
+    AnalyticsValue value;
+};
+// Parameters in the order the game gives them: LogEvent("rvClicked", {{"location", at}, {"adReady", 1}}).
+using AnalyticsParams = std::initializer_list<AnalyticsParam>;
 
 // What the game needs of the publishers' analytics and level-statistics services. Every call
 // hands the report over and returns at once; nothing comes back that the game uses. Game thread.

@@ -89,7 +89,6 @@ protected:
         std::lock_guard lock(logMutex);
         return logLines;
     }
-    static AnalyticsParams Numbered(int i) { return {{"n", int32_t{i}}}; }
 
     fs::path dir;
     fs::path file;
@@ -101,19 +100,19 @@ TEST_F(AnalyticsLogTest, LineCarriesUtcTimeSessionEventAndTypedParameters) {
     // 2026-12-23 21:41:59.123 UTC
     const auto time = std::chrono::system_clock::time_point(std::chrono::milliseconds(1798062119123));
     struct Case {
-        AnalyticsParams params;
+        std::vector<AnalyticsParam> params;
         const char* json;
     };
     const std::vector<Case> cases = {
         {{}, "{}"},
-        {{{"level", int32_t{-4}}}, R"({"level":-4})"},
+        {{{"level", -4}}, R"({"level":-4})"},
         {{{"value", 3.0f}, {"half", 0.5f}, {"big", 1.5e20f}}, R"({"value":3.0,"half":0.5,"big":1.5e+20})"},
         {{{"value", std::numeric_limits<float>::quiet_NaN()}}, R"({"value":null})"},
-        {{{"location", std::string("say \"hi\"\n")}}, R"({"location":"say \"hi\"\n"})"},
-        {{{"trigger", std::string("金币")}, {"n", int32_t{1}}}, R"({"trigger":"金币","n":1})"},
+        {{{"location", "say \"hi\"\n"}}, R"({"location":"say \"hi\"\n"})"},
+        {{{"trigger", "金币"}, {"n", 1}}, R"({"trigger":"金币","n":1})"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FormatAnalyticsLine(time, "abc", "rvClicked", c.params),
+        EXPECT_EQ(FormatAnalyticsLine(time, "abc", "rvClicked", c.params.data(), c.params.size()),
                   fmt::format(R"({{"time":"2026-12-23T21:41:59.123Z","session":"abc","event":"rvClicked","params":{}}})"
                               "\n",
                               c.json));
@@ -126,8 +125,8 @@ TEST_F(AnalyticsLogTest, ReportsReachTheFileAndAreFlushedAtExit) {
         settings.sessionId = "s1";
         settings.batchWindow = std::chrono::hours(1);  // only the exit makes it write
         AnalyticsLog log(std::make_unique<AnalyticsFile>(file), settings);
-        for (int i = 0; i < 100; ++i) log.LogEvent("e", Numbered(i));
-        log.MissionStarted(3, {{"online", int32_t{1}}});
+        for (int i = 0; i < 100; ++i) log.LogEvent("e", {{"n", i}});
+        log.MissionStarted(3, {{"online", 1}});
     }
     const AnalyticsLines read = ReadAnalyticsLines(file);
     ASSERT_EQ(read.records.size(), 101u);
@@ -188,17 +187,17 @@ TEST_F(AnalyticsLogTest, FullQueueDropsTheOldestAndLogsTheCountAtMostOncePerSeco
     settings.batchWindow = 0ms;
     AnalyticsLog log(std::make_unique<GatedWriter>(gate), settings);
     gate->Close();
-    log.LogEvent("e", Numbered(0));
+    log.LogEvent("e", {{"n", 0}});
     ASSERT_TRUE(gate->WaitInside(1));  // the writer holds report 0; the queue is empty
-    for (int i = 1; i <= 6; ++i) log.LogEvent("e", Numbered(i));
+    for (int i = 1; i <= 6; ++i) log.LogEvent("e", {{"n", i}});
     EXPECT_EQ(log.Dropped(), 2u);
     gate->Open();
     ASSERT_TRUE(log.Flush(10s));
     // A second overflow within the second is counted but not logged yet.
     gate->Close();
-    log.LogEvent("e", Numbered(7));
+    log.LogEvent("e", {{"n", 7}});
     ASSERT_TRUE(gate->WaitInside(1));
-    for (int i = 8; i <= 12; ++i) log.LogEvent("e", Numbered(i));
+    for (int i = 8; i <= 12; ++i) log.LogEvent("e", {{"n", i}});
     gate->Open();
     ASSERT_TRUE(log.Flush(10s));
     EXPECT_EQ(log.Dropped(), 3u);
@@ -221,15 +220,15 @@ TEST_F(AnalyticsLogTest, ExitGivesUpOnAStuckWriterAtTheDeadline) {
         settings.exitDeadline = 200ms;
         AnalyticsLog log(std::make_unique<GatedWriter>(gate), settings);
         gate->Close();
-        log.LogEvent("e", Numbered(0));
-        log.LogEvent("e", Numbered(1));
+        log.LogEvent("e", {{"n", 0}});
+        log.LogEvent("e", {{"n", 1}});
         ASSERT_TRUE(gate->WaitInside(1));
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(log.Shutdown(settings.exitDeadline));
         // Far above the deadline: only a writer that was waited for without end fails this.
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
         // Reports after the exit began are refused, not queued behind the stuck writer.
-        log.LogEvent("e", Numbered(2));
+        log.LogEvent("e", {{"n", 2}});
     }
     const std::vector<std::string> expected = {"[events] analytics writer stuck at exit: 2 reports may be lost"};
     EXPECT_EQ(LogLines(), expected);
@@ -262,7 +261,7 @@ TEST_F(AnalyticsLogTest, NotARegularFileIsRefusedAndReportsGoToTheLog) {
         auto out = std::make_unique<AnalyticsFile>(target);
         EXPECT_FALSE(out->Usable());
         AnalyticsLog log(std::move(out), settings);
-        log.LogEvent("rvWatched", {{"location", std::string("revive")}});
+        log.LogEvent("rvWatched", {{"location", "revive"}});
         ASSERT_TRUE(log.Flush(10s));
         const std::vector<std::string> lines = LogLines();
         ASSERT_EQ(lines.size(), 2u);
