@@ -31,7 +31,7 @@ section "thread sanitizer: flock, jobs and entity store"
 cmake --preset tsan -DSHOAL_WERROR=$werror >/dev/null
 cmake --build --preset tsan -j "$jobs" --target shoal_flock_tests shoal_platform_tests
 ctest --preset tsan -j "$jobs" --timeout 300 -L flock
-ctest --preset tsan -j "$jobs" --timeout 300 -L platform -R "Entity|Job|Parallel|Command|FileRemoteValues"
+ctest --preset tsan -j "$jobs" --timeout 300 -L platform -R "Entity|Job|Parallel|Command|FileRemoteValues|AnalyticsLog"
 
 section "condition fuzzer"
 cmake --preset fuzz >/dev/null

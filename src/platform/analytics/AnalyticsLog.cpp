@@ -449,8 +449,10 @@ void AnalyticsLog::Enqueue(std::string_view event, const AnalyticsParam* first, 
                (s.pendingCount >= s.capacity || s.pending.size() - s.pendingStart + length > s.maxBytes)) {
             s.DropOldest();
         }
-        // Dropped reports' room is taken back before the buffer would have to grow.
-        if (s.pendingStart > 0 && s.pending.size() + length > s.pending.capacity()) {
+        // Dropped reports' room is taken back before the buffer would have to grow, once it is at
+        // least half the buffer: the copy then stays a small cost per report.
+        if (s.pendingStart > 0 && s.pendingStart >= s.pending.size() / 2 &&
+            s.pending.size() + length > s.pending.capacity()) {
             s.pending.EraseFront(s.pendingStart);
             s.pendingStart = 0;
         }

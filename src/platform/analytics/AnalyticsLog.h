@@ -55,7 +55,7 @@ struct AnalyticsLogSettings {
     std::string sessionId;
     // Reports waiting for the writer; past either bound the oldest is dropped.
     size_t queueCapacity = 65536;
-    size_t queueBytes = size_t{8} << 20;
+    size_t queueBytes = size_t{4} << 20;
     // How long the writer lets a burst gather before it writes, so the game thread rarely wakes it.
     std::chrono::milliseconds batchWindow{20};
     // The longest an exit waits for the writer.
