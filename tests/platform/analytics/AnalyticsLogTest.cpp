@@ -213,6 +213,25 @@ TEST_F(AnalyticsLogTest, FullQueueDropsTheOldestAndLogsTheCountAtMostOncePerSeco
     EXPECT_EQ(LogLines(), bothLines);
 }
 
+TEST_F(AnalyticsLogTest, ByteBoundDropsTheOldestWholeReports) {
+    auto gate = std::make_shared<Gate>();
+    AnalyticsLogSettings settings;
+    settings.queueBytes = 200;  // three of these reports, not four
+    settings.batchWindow = 0ms;
+    AnalyticsLog log(std::make_unique<GatedWriter>(gate), settings);
+    gate->Close();
+    log.LogEvent("e", {{"n", 0}});
+    ASSERT_TRUE(gate->WaitInside(1));
+    const std::string pad(20, 'x');
+    for (int i = 1; i <= 8; ++i) log.LogEvent("e", {{"n", i}, {"pad", pad}});
+    gate->Open();
+    ASSERT_TRUE(log.Shutdown(10s));
+    std::vector<int> numbers;
+    for (const std::string& line : gate->lines) numbers.push_back(nlohmann::json::parse(line)["params"]["n"]);
+    EXPECT_EQ(numbers, (std::vector<int>{0, 6, 7, 8}));
+    EXPECT_EQ(log.Dropped(), 5u);
+}
+
 TEST_F(AnalyticsLogTest, ExitGivesUpOnAStuckWriterAtTheDeadline) {
     auto gate = std::make_shared<Gate>();
     {
