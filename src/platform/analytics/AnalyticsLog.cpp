@@ -14,9 +14,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
 #endif
-#include <deque>
 #include <mutex>
 #include <random>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/SafeFile.h"
