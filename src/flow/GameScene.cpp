@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiLayout.h"
+#include "screens/MenuUpgrades.h"
 #include "screens/ScreenController.h"
 
 namespace shoal {
@@ -49,7 +50,10 @@ void BuildGameScene(const GameSceneSettings& settings) {
     GameObject& root = ui.root() != nullptr ? *ui.root() : GameObject::Create("UI");
     const UiLayout menu = UiLayout::Build("menu", &root);
     MenuEntry& entry = root.AddComponent<MenuEntry>();
-    if (menu.root() != nullptr) entry.screens.Register("menu", *menu.root());
+    if (menu.root() != nullptr) {
+        entry.screens.Register("menu", *menu.root());
+        MenuUpgrades::Build(*menu.root(), menu);
+    }
     if (Button* start = menu.Find<Button>("Start")) start->AddListener([&entry] { entry.StartLevel(); });
 }
 

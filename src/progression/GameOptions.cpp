@@ -276,6 +276,15 @@ std::string Grouped(int num) {
     return num < 0 ? "-" + out : out;
 }
 
+// The shape of every upgrade's price and value: a + level^b * c, to the nearest integer.
+int UpgradeFormula(double a, std::string_view b, std::string_view c, int level) {
+    const double power = std::pow(static_cast<double>(level), GameConfig::DoubleValue(b));
+    return RoundToInt(a + power * GameConfig::DoubleValue(c));
+}
+int UpgradeFormula(std::string_view a, std::string_view b, std::string_view c, int level) {
+    return UpgradeFormula(GameConfig::DoubleValue(a), b, c, level);
+}
+
 }  // namespace
 
 namespace detail {
@@ -454,13 +463,29 @@ int GameOptions::GetLevelNeedValue(int level) {
         std::clamp<int64_t>(target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int GameOptions::UBonusValue(int level) {
-    const double a = GameConfig::DoubleValue(GameConfig::c_bonus_value_a);
-    const double b = GameConfig::DoubleValue(GameConfig::c_bonus_value_b);
-    const double c = GameConfig::DoubleValue(GameConfig::c_bonus_value_c);
-    return RoundToInt(a + std::pow(static_cast<double>(level), b) * c);
+int GameOptions::UPowerPrice(int level) {
+    return UpgradeFormula(0.0, GameConfig::c_power_price_b, GameConfig::c_power_price_c, level);
+}
+int GameOptions::UPowerValue(int level) {
+    return UpgradeFormula(GameConfig::c_power_value_a, GameConfig::c_power_value_b, GameConfig::c_power_value_c, level);
+}
+int GameOptions::UPowerCurrent() {
+    return UPowerValue(UPowerLevel());
 }
 
+int GameOptions::UFishPrice(int level) {
+    return UpgradeFormula(GameConfig::c_fish_price_a, GameConfig::c_fish_price_b, GameConfig::c_fish_price_c, level);
+}
+int GameOptions::UFishInTank(int level) {
+    return UpgradeFormula(GameConfig::c_fish_tank_a, GameConfig::c_fish_tank_b, GameConfig::c_fish_tank_c, level);
+}
+
+int GameOptions::UBonusPrice(int level) {
+    return UpgradeFormula(GameConfig::c_bonus_price_a, GameConfig::c_bonus_price_b, GameConfig::c_bonus_price_c, level);
+}
+int GameOptions::UBonusValue(int level) {
+    return UpgradeFormula(GameConfig::c_bonus_value_a, GameConfig::c_bonus_value_b, GameConfig::c_bonus_value_c, level);
+}
 float GameOptions::UBonusCurrent() {
     return static_cast<float>(UBonusValue(UBonusLevel())) / 100.0f;
 }

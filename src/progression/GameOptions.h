@@ -211,8 +211,20 @@ public:
     // Fish target of a generated mission.
     static int GetLevelNeedValue(int level);
 
-    // Factor on gold-fish and gold-level coins, from the bonus upgrade.
+    // ---- Upgrades: price of a level and what it gives, from the configuration table ----
+    // Coins for power level `level`.
+    static int UPowerPrice(int level);
+    // The shark's health at power level `level`.
+    static int UPowerValue(int level);
+    // Health at the start of a level and after a revive.
+    static int UPowerCurrent();
+    static int UFishPrice(int level);
+    // Fish the world keeps around the player at fish-tank level `level`.
+    static int UFishInTank(int level);
+    static int UBonusPrice(int level);
+    // Bonus in percent at bonus level `level`.
     static int UBonusValue(int level);
+    // Factor on gold-fish and gold-level coins, from the bonus upgrade.
     static float UBonusCurrent();
 
     static std::string CoinsShortText(int num);

@@ -70,5 +70,21 @@ TEST_F(GameSceneTest, MenuUntilStartThenTheSteeredSharkEatsAndEscapeReturns) {
     EXPECT_EQ(GameOptions::LevelFishes, 0);
 }
 
+// The menu's upgrade buttons buy with the player's coins before a level starts.
+TEST_F(GameSceneTest, TheMenuSellsUpgradesBeforeALevel) {
+    GameConfig::InitDefaults();
+    GameOptions::SetCoins(10);
+    ui.Step(2);
+    ASSERT_TRUE(ui.Press("UI/Menu/Upgrades/UpgradeEnergy"));
+    EXPECT_EQ(GameOptions::UPowerLevel(), 1);
+    EXPECT_EQ(GameOptions::Coins(), 3);
+    ui.StepUntilTweensDone();
+    EXPECT_EQ(ui.Text("UI/Menu/Upgrades/UpgradeEnergy/Descr"), "等级 2");
+
+    ASSERT_TRUE(ui.Press("UI/Menu/Start"));
+    ui.Step(1);
+    EXPECT_EQ(GameBase::State(), DriverState::Playing);
+}
+
 }  // namespace
 }  // namespace shoal

@@ -438,6 +438,44 @@ TEST_F(GameOptionsTest, BonusValueAndFactor) {
     EXPECT_FLOAT_EQ(GameOptions::UBonusCurrent(), 1.53f);
 }
 
+// Price and value of every upgrade with the built-in table, up to the top level bought (99) and
+// the highest level stored (100).
+TEST_F(GameOptionsTest, UpgradeFormulas) {
+    Start();
+    struct Case {
+        int level, powerPrice, powerValue, fishPrice, fishInTank, bonusPrice, bonusValue;
+    };
+    const Case cases[] = {
+        {0, 0, 120, 0, 1000, 0, 100},
+        {1, 7, 121, 6, 1003, 5, 103},
+        {2, 33, 123, 31, 1012, 25, 107},
+        {10, 1471, 143, 1482, 1249, 1028, 153},
+        {50, 64587, 281, 70531, 6309, 41633, 486},
+        {98, 314012, 484, 354646, 20066, 195716, 983},
+        {99, 321594, 489, 363393, 20437, 200340, 994},
+        {100, 329280, 493, 372265, 20812, 205025, 1006},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(GameOptions::UPowerPrice(c.level), c.powerPrice);
+        EXPECT_EQ(GameOptions::UPowerValue(c.level), c.powerValue);
+        EXPECT_EQ(GameOptions::UFishPrice(c.level), c.fishPrice);
+        EXPECT_EQ(GameOptions::UFishInTank(c.level), c.fishInTank);
+        EXPECT_EQ(GameOptions::UBonusPrice(c.level), c.bonusPrice);
+        EXPECT_EQ(GameOptions::UBonusValue(c.level), c.bonusValue);
+    }
+}
+
+TEST_F(GameOptionsTest, CurrentUpgradeValuesFollowTheStoredLevels) {
+    store.SetInt("uPower", 1);
+    store.SetInt("uBonus", 99);
+    Start();
+    EXPECT_EQ(GameOptions::UPowerCurrent(), 121);
+    EXPECT_FLOAT_EQ(GameOptions::UBonusCurrent(), 9.94f);
+    GameOptions::SetUPowerLevel(50);
+    EXPECT_EQ(GameOptions::UPowerCurrent(), 281);
+}
+
 TEST_F(GameOptionsTest, LevelPlaySecondsRoundsHalvesToEven) {
     GameOptions::LevelStart = 10.0f;
     const std::pair<double, int> cases[] = {{12.4, 2}, {12.5, 2}, {12.6, 3}, {13.5, 4}, {10.0, 0}};

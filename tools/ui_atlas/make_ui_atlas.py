@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the UI sprite sheet: panels, buttons, progress bar, coin, mission icons, toggles.
+"""Draws the UI sprite sheet: panels, buttons, progress bar, coin, mission and upgrade icons, toggles.
 
 One style throughout: soft rounded shapes, flat friendly colours with a darker rim and a small
 highlight. Tintable pieces (panel, button, progress bar, toggle box, ring, circle, white) are drawn
@@ -269,22 +269,73 @@ def sprites():
     return out
 
 
+def upgrade_sprites():
+    """The menu's upgrade buttons: health and fish-tank icons, the arrow of an upgrade to be had, the ad badge."""
+    out = []
+
+    # Health: a heart with a shine.
+    s = Sprite("icon_health", 64, 64)
+
+    def heart(x, y, grow=0.0):
+        lobes = min(sd_circle(x, y, 22, 24, 13 + grow), sd_circle(x, y, 42, 24, 13 + grow))
+        point = sd_polygon(x, y, [(10.5 - grow, 29), (53.5 + grow, 29), (32, 55 + grow * 1.4)])
+        return min(lobes, point)
+
+    s.layer(lambda x, y: heart(x, y, 1.5), RED_DARK)
+    s.layer(heart, RED)
+    s.layer(lambda x, y: sd_round_rect(x, y, 15, 17, 24, 22, 2.5), WHITE, alpha=0.75)
+    out.append(s)
+
+    # Fish tank: a round glass bowl with water and an orange fish.
+    s = Sprite("icon_tank", 64, 64)
+    s.layer(lambda x, y: sd_circle(x, y, 32, 35, 27), WHITE)
+    s.layer(lambda x, y: sd_circle(x, y, 32, 35, 24), (200, 232, 252))
+    s.layer(lambda x, y: max(sd_circle(x, y, 32, 35, 24), 24 - y), (96, 186, 242))
+    s.layer(lambda x, y: sd_round_rect(x, y, 16, 6, 48, 14, 4), WHITE)
+    s.layer(lambda x, y: sd_polygon(x, y, [(36, 40), (46, 33), (46, 47)]) - 1, (214, 92, 30))
+    s.layer(lambda x, y: (math.hypot((x - 29) / 1.5, y - 40) - 7) * 1.2, (255, 140, 60))
+    s.layer(lambda x, y: sd_circle(x, y, 23, 38, 1.6), NAVY)
+    for cx, cy, r in ((22, 29, 2.2), (27, 24, 1.6)):
+        s.layer(lambda x, y, cx=cx, cy=cy, r=r: abs(sd_circle(x, y, cx, cy, r)) - 0.7, WHITE)
+    out.append(s)
+
+    # Up: a green arrow in a white-rimmed disc, readable on any card colour.
+    s = Sprite("icon_up", 64, 64)
+    s.layer(lambda x, y: sd_circle(x, y, 32, 32, 30), WHITE)
+    s.layer(lambda x, y: sd_circle(x, y, 32, 32, 26), GREEN)
+    s.layer(lambda x, y: min(sd_polygon(x, y, [(32, 12), (50, 32), (14, 32)]),
+                             sd_round_rect(x, y, 25, 28, 39, 52, 2)), WHITE)
+    out.append(s)
+
+    # Ad badge: a gold pill with a white play mark, in place of a price.
+    s = Sprite("badge_ad", 96, 56)
+    s.layer(lambda x, y: sd_round_rect(x, y, 2, 6, 94, 54, 24), GOLD_DARK)
+    s.layer(lambda x, y: sd_round_rect(x, y, 2, 2, 94, 50, 24), GOLD)
+    s.layer(lambda x, y: sd_round_rect(x, y, 16, 6, 80, 16, 5), GOLD_LIGHT, alpha=0.7)
+    s.layer(lambda x, y: sd_polygon(x, y, [(40, 14), (62, 26), (40, 38)]) - 1.5, WHITE)
+    out.append(s)
+
+    return out
+
+
 # ---------------------------------------------------------------- packing and files
 
 
-def pack(items):
-    """Shelf packing, tallest first; returns {name: (x, y)}."""
+def pack(groups):
+    """Shelf packing, tallest first within each group; returns {name: (x, y)}. Each group goes
+    after the one before, so sprites added later leave the earlier ones where they were."""
     places = {}
     x = y = PAD
     shelf = 0
-    for s in sorted(items, key=lambda s: (-s.h, s.name)):
-        if x + s.w + PAD > ATLAS:
-            x, y, shelf = PAD, y + shelf + 2 * PAD, 0
-        if y + s.h + PAD > ATLAS:
-            raise SystemExit("UI atlas is full")
-        places[s.name] = (x, y)
-        x += s.w + 2 * PAD
-        shelf = max(shelf, s.h)
+    for items in groups:
+        for s in sorted(items, key=lambda s: (-s.h, s.name)):
+            if x + s.w + PAD > ATLAS:
+                x, y, shelf = PAD, y + shelf + 2 * PAD, 0
+            if y + s.h + PAD > ATLAS:
+                raise SystemExit("UI atlas is full")
+            places[s.name] = (x, y)
+            x += s.w + 2 * PAD
+            shelf = max(shelf, s.h)
     return places
 
 
@@ -305,8 +356,9 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "ui")
     os.makedirs(out_dir, exist_ok=True)
-    items = sprites()
-    places = pack(items)
+    groups = [sprites(), upgrade_sprites()]
+    items = [s for group in groups for s in group]
+    places = pack(groups)
     pixels = bytearray(ATLAS * ATLAS * 4)
     index = {}
     for s in items:
