@@ -32,7 +32,7 @@ section "thread sanitizer: flock, jobs, entity store and a short headless game"
 cmake --preset tsan -DSHOAL_WERROR=$werror >/dev/null
 cmake --build --preset tsan -j "$jobs" --target shoal shoal_flock_tests shoal_platform_tests
 ctest --preset tsan -j "$jobs" --timeout 300 -L flock
-ctest --preset tsan -j "$jobs" --timeout 300 -L platform -R "Entity|Job|Parallel|Command|FileRemoteValues|HostileReaders|Radix|ThreadCount"
+ctest --preset tsan -j "$jobs" --timeout 300 -L platform -R "Entity|Job|Parallel|Command|FileRemoteValues|HostileReaders|Radix|ThreadCount|AnalyticsLog"
 tsan_data=$(mktemp -d)
 ./build/tsan/shoal --headless --frames 300 --data-dir "$tsan_data" >/dev/null
 rm -rf "$tsan_data"

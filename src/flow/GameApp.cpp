@@ -21,6 +21,7 @@
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/ads/SimulatedAdService.h"
+#include "platform/analytics/AnalyticsLog.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/remote/FileRemoteValues.h"
@@ -55,6 +56,11 @@ void GameApp::StartServices() {
     const uint64_t seed =
         _options.seed.value_or(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::Seed(seed);
+
+    AnalyticsLogSettings analytics;
+    analytics.sessionId = MakeAnalyticsSessionId(_options.seed);
+    AnalyticsSlot::emplace<AnalyticsLog>(std::make_unique<AnalyticsFile>(_dataDir / "analytics.jsonl"),
+                                         std::move(analytics));
 
     _prefs = std::make_unique<SqlitePreferences>(_dataDir / "prefs.sqlite");
     PlayerPrefs::Install(_prefs.get());

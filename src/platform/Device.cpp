@@ -8,6 +8,7 @@ namespace {
 struct DeviceState {
     bool supportsInstancing = true;
     std::optional<bool> override;
+    bool hasNetwork = true;
 };
 
 DeviceState& D() {
@@ -24,6 +25,12 @@ void Device::SetSupportsInstancing(bool supported) {
 }
 void Device::OverrideSupportsInstancing(std::optional<bool> value) {
     D().override = value;
+}
+bool Device::HasNetwork() {
+    return D().hasNetwork;
+}
+void Device::SetHasNetwork(bool reachable) {
+    D().hasNetwork = reachable;
 }
 
 }  // namespace shoal

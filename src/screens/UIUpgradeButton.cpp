@@ -162,6 +162,7 @@ void UIUpgradeButton::OnClick() {
     if (!_enabled && !ads && onMissingCoins) onMissingCoins();
 
     if (ads) {
+        if (_offer.pending()) return;  // the ad asked for is still on its way
         GameEvents::TrackRvClicked(kAdPosition);
         _offer.Show(
             kAdPosition,

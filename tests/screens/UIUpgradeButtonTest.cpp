@@ -70,9 +70,9 @@ TEST_F(UIUpgradeButtonTest, BuyingTakesTheCoinsStoresTheLevelAndPulsesTheIcon) {
     EXPECT_EQ(GameOptions::UPowerCurrent(), 121);
     EXPECT_EQ(power.updatesCount(), 1);
     ASSERT_EQ(test::UpgradeMenuFixture::Reports("powerUpClick"), 1);
-    const AnalyticsEvent& report = GameEvents::Reported().back();
-    EXPECT_EQ(report.params, (std::vector<std::pair<std::string, AnalyticsEvent::Value>>{{"type", std::string("power")},
-                                                                                         {"level", 1}}));
+    const test::AnalyticsEvent& report = test::UpgradeMenuFixture::Recorded().back();
+    EXPECT_EQ(report.params, (std::vector<std::pair<std::string, test::AnalyticsEvent::Value>>{
+                                 {"type", std::string("power")}, {"level", 1}}));
 
     // Busy while the icon grows to three times its size; a press then does nothing.
     EXPECT_TRUE(power.busy());

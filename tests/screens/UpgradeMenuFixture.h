@@ -20,6 +20,7 @@
 #include "services/GameEvents.h"
 #include "support/GameTestSupport.h"
 #include "support/PrefsFixture.h"
+#include "support/RecordingAnalytics.h"
 #include "support/UiTestHarness.h"
 
 namespace shoal::test {
@@ -60,6 +61,7 @@ protected:
         GameConfig::InitDefaults();
         GameOptions::Init();
         ads = &Locator<IAdService, ServiceTier::Platform>::emplace<ScriptedAds>();
+        AnalyticsSlot::emplace<RecordingAnalytics>();
         ui.emplace();  // after the reset, which clears the frame steps it adds
     }
     void TearDown() override {
@@ -83,9 +85,12 @@ protected:
         ui->Step(1);
     }
 
+    static const std::vector<AnalyticsEvent>& Recorded() {
+        return static_cast<RecordingAnalytics&>(AnalyticsSlot::value()).events;
+    }
     static int Reports(std::string_view name) {
         int n = 0;
-        for (const AnalyticsEvent& e : GameEvents::Reported()) n += e.name == name ? 1 : 0;
+        for (const AnalyticsEvent& e : Recorded()) n += e.name == name ? 1 : 0;
         return n;
     }
 

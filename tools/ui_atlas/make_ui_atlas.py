@@ -270,7 +270,7 @@ def sprites():
 
 
 def upgrade_sprites():
-    """The menu's upgrade buttons: the health icon, the arrow of an upgrade to be had, the ad badge."""
+    """The menu's upgrade buttons: health and fish-tank icons, the arrow of an upgrade to be had, the ad badge."""
     out = []
 
     # Health: a heart with a shine.
@@ -284,6 +284,19 @@ def upgrade_sprites():
     s.layer(lambda x, y: heart(x, y, 1.5), RED_DARK)
     s.layer(heart, RED)
     s.layer(lambda x, y: sd_round_rect(x, y, 15, 17, 24, 22, 2.5), WHITE, alpha=0.75)
+    out.append(s)
+
+    # Fish tank: a round glass bowl with water and an orange fish.
+    s = Sprite("icon_tank", 64, 64)
+    s.layer(lambda x, y: sd_circle(x, y, 32, 35, 27), WHITE)
+    s.layer(lambda x, y: sd_circle(x, y, 32, 35, 24), (200, 232, 252))
+    s.layer(lambda x, y: max(sd_circle(x, y, 32, 35, 24), 24 - y), (96, 186, 242))
+    s.layer(lambda x, y: sd_round_rect(x, y, 16, 6, 48, 14, 4), WHITE)
+    s.layer(lambda x, y: sd_polygon(x, y, [(36, 40), (46, 33), (46, 47)]) - 1, (214, 92, 30))
+    s.layer(lambda x, y: (math.hypot((x - 29) / 1.5, y - 40) - 7) * 1.2, (255, 140, 60))
+    s.layer(lambda x, y: sd_circle(x, y, 23, 38, 1.6), NAVY)
+    for cx, cy, r in ((22, 29, 2.2), (27, 24, 1.6)):
+        s.layer(lambda x, y, cx=cx, cy=cy, r=r: abs(sd_circle(x, y, cx, cy, r)) - 0.7, WHITE)
     out.append(s)
 
     # Up: a green arrow in a white-rimmed disc, readable on any card colour.
