@@ -73,6 +73,9 @@ void GameBase::InitGameBase() {
 }
 
 void GameBase::DoShowMenu() {
+    // The parts below reach the driver from the first menu on, also in a scene built without the
+    // start-up (tests, tools).
+    InstallDriver(&kDriver);
     Pause = true;
     GameHooks::Current().playerShark->SetPlaying(false);
     Input::SetTouchControlsEnabled(false);

@@ -33,9 +33,8 @@ public:
         GameBase::DoStartGame();
     }
 
-    // The fish tank around the shark: the factory's schools for this level and tank upgrade.
+    // The fish tank around the shark, topped up to this level's and tank upgrade's size.
     static void FillTank() {
-        GameFishes::RemoveAll();
         GameFishes::Spawn(GameOptions::UFishInTank(GameOptions::UFishLevel()), GameOptions::Mission());
     }
 

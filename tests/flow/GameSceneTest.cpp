@@ -24,6 +24,7 @@ protected:
         UiSystem::Reset();
         Atlas::ResetInstance();
         PrefsFixture::SetUp();
+        GameConfig::InitDefaults();  // the upgrades' values: health and the fish tank
         GameOptions::Init();
         InstallGameFrame();
         BuildGameScene({600, 7});
