@@ -184,16 +184,24 @@ def body_along(length, width_at, top=0.0):
     """A body along the straight centre line x = 0 from y = top (v = 0) to top + length (v = 1)."""
     wmax = max(width_at(k / 50) for k in range(51))
 
+    w0, w1 = width_at(0.0), width_at(1.0)
+
     def f(x, y):
         v = (y - top) / length
         if v < 0.0 or v > 1.0:
-            end = 0.0 if v < 0.0 else 1.0
-            return math.hypot(x, y - (top + end * length)) - width_at(end)
+            # A blunt end is closed by a flat half ellipse, a pointed one is its point.
+            rx = w0 if v < 0.0 else w1
+            cy = top if v < 0.0 else top + length
+            if rx < 0.5:
+                return math.hypot(x, y - cy) - rx
+            ry = rx * 0.35
+            return (math.hypot(x / rx, (y - cy) / ry) - 1.0) * ry
         w = width_at(v)
         dv = 0.02
         slope = (width_at(min(1.0, v + dv)) - width_at(max(0.0, v - dv))) / (2 * dv * length)
         return (abs(x) - w) / math.sqrt(1.0 + slope * slope)
-    return S(f, (-wmax, top - 1, wmax, top + length + 1))
+    # The ends are round caps as wide as the body there.
+    return S(f, (-wmax, top - w0 * 0.35 - 1, wmax, top + length + w1 * 0.35 + 1))
 
 
 def torpedo(width, nose=0.3, tail=0.12, bluntness=0.0, back_power=1.0):
@@ -299,8 +307,9 @@ def shark_model(length=240, width=34, nose=0.28, colour="#7A93A8", fin=None, bac
         layers.append(detail(grow(poly([(0, dy - 16), (4, dy + 10), (0, dy + 30), (-4, dy + 10)]), 1.5), back_c))
     if decor:
         layers.extend(decor(lb, w, col))
-    ex, ey = eyes_at
-    layers.extend(eye_pair(w(ex) * ey, ex * lb, 3.2))
+    if eyes_at is not None:
+        ex, ey = eyes_at
+        layers.extend(eye_pair(w(ex) * ey, ex * lb, 3.2))
     # The tail starts behind the pectoral fins, so they stay whole on the body.
     split = max(tail_from * lb, py + sweep + root + 2 + RIM_WIDTH + OVERLAP + 2)
     if jaw is None:
@@ -360,7 +369,7 @@ def skin_hammerhead():
     eyes = eye_pair(60, 15, 3.4)
     col = hexc("#8A9AA2")
     head = (bar, [L(bar, col)] + eyes + [detail(sym(capsule(14, 12, 44, 13, 1.0)), mix(col, RIM, 0.3))])
-    m = shark_model(colour="#8A9AA2", head=head, nose=0.3, jaw=0.18, eyes_at=(0.5, 0.0), bite=6.0)
+    m = shark_model(colour="#8A9AA2", head=head, nose=0.3, jaw=0.18, eyes_at=None, bite=6.0)
     del lb
     return m
 
@@ -369,7 +378,7 @@ def skin_bonnethead():
     col = hexc("#B0A184")
     spade = ellipse(0, 24, 36, 22)
     head = (spade, [L(spade, col)] + eye_pair(32, 26, 3.0))
-    return shark_model(length=200, width=30, colour="#B0A184", head=head, nose=0.3, jaw=0.18, eyes_at=(0.5, 0.0),
+    return shark_model(length=200, width=30, colour="#B0A184", head=head, nose=0.3, jaw=0.18, eyes_at=None,
                        pect=(0.36, 38, 26, 10))
 
 
@@ -409,7 +418,7 @@ def skin_foxshark():
     cream = hexc("#FFF4E6")
 
     def decor(lb, w, col):
-        muzzle = inter(body_along(lb, w), half_plane_above(0.09 * lb))
+        muzzle = inter(body_along(lb, w), half_plane_above(0.065 * lb))
         ears = sym(grow(poly([(w(0.16) * 0.35, 0.15 * lb), (w(0.16) * 1.05, 0.04 * lb), (w(0.16) * 0.9, 0.2 * lb)]), 1.5))
         inner = sym(poly([(w(0.16) * 0.55, 0.155 * lb), (w(0.16) * 0.95, 0.08 * lb), (w(0.16) * 0.85, 0.18 * lb)]))
         return [detail(muzzle, cream), L(ears, hexc("#C25A1C")), detail(inner, hexc("#5A2A10"))]
