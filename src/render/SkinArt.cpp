@@ -148,15 +148,15 @@ std::vector<Art> LoadCatalogue(std::string_view resource, std::string_view listK
 SkinArt BuiltInShark() {
     SkinArt s;
     s.id = std::string(kFallbackId);
-    s.body = {"shark_body", {1.62f, 1.03f}, {0, 0.485f}, {0, 0.485f}, 0};
-    s.jaw = {"shark_jaw", {0.76f, 0.34f}, {0, 1.08f}, {0, 0.95f}, 0};
+    s.body = {"shark_body", {1.62f, 1.03f}, {0, 0.49f}, {0, 0.49f}, 0};
+    s.jaw = {"shark_jaw", {0.76f, 0.34f}, {0, 1.085f}, {0, 0.955f}, 0};
     s.jawPivot = s.jaw.pivot;
     s.jawBiteDegrees = 10;
-    s.tail = {{"shark_tail0", {0.68f, 0.52f}, {0, -0.19f}, {0, 0.017f}, 0.426f},
-              {"shark_tail1", {0.46f, 0.53f}, {0, -0.615f}, {0, -0.409f}, 0.426f},
-              {"shark_tail2", {0.80f, 0.48f}, {0, -1.02f}, {0, -0.834f}, 0.426f}};
+    s.tail = {{"shark_tail0", {0.68f, 0.52f}, {0, -0.185f}, {0, 0.022f}, 0.426f},
+              {"shark_tail1", {0.44f, 0.53f}, {0, -0.61f}, {0, -0.404f}, 0.426f},
+              {"shark_tail2", {0.80f, 0.48f}, {0, -1.015f}, {0, -0.829f}, 0.426f}};
     s.icon = "shark_icon";
-    s.length = 2.4f;
+    s.length = 2.43f;
     s.width = 1.64f;
     return s;
 }

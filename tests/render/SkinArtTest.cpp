@@ -171,7 +171,13 @@ TEST_F(SkinArtTest, WithoutAReadableCatalogueOnlyTheBuiltInSharkIsLeft) {
         EXPECT_TRUE(SkinCatalogue::Ids().empty());
         EXPECT_EQ(SkinCatalogue::Find("shark"), nullptr);
         EXPECT_EQ(SkinCatalogue::Fallback().id, "shark");
-        EXPECT_EQ(SkinCatalogue::Fallback().body.sprite, "shark_body");
+        // The built-in shark is the one the atlas holds.
+        const SkinArt& shark = SkinCatalogue::Fallback();
+        for (const SkinPart* part : PartsOf(shark)) {
+            ASSERT_TRUE(ActorAtlas::Instance().HasUnits(part->sprite)) << part->sprite;
+            EXPECT_NEAR(ActorAtlas::Instance().GetUnits(part->sprite).sizePixels.x, part->size.x * 100, 1.0f);
+            EXPECT_NEAR(ActorAtlas::Instance().GetUnits(part->sprite).sizePixels.y, part->size.y * 100, 1.0f);
+        }
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines.front().rfind("[skins] ", 0), 0u) << lines.front();
         Restore();
