@@ -180,6 +180,12 @@ def star(cx, cy, r_out, r_in, points, turn=0.0):
     return poly(pts)
 
 
+def flukes_at(y, span):
+    """A whale's tail: two swept lobes either side of the tail stock at y."""
+    lobe = rotated(ellipse(span * 0.5, y + span * 0.22, span * 0.52, span * 0.17), 0.42, span * 0.1, y)
+    return sym(lobe)
+
+
 def body_along(length, width_at, top=0.0):
     """A body along the straight centre line x = 0 from y = top (v = 0) to top + length (v = 1)."""
     wmax = max(width_at(k / 50) for k in range(51))
@@ -256,7 +262,7 @@ class Model:
 def shark_model(length=240, width=34, nose=0.28, colour="#7A93A8", fin=None, back=None, belly=None,
                 pect=(0.34, 44, 30, 12), dorsal=True, tail="fork", tail_size=1.0, jaw=0.13, head=None,
                 decor=None, bands=3, tail_from=0.56, blunt=0.0, body_tail=0.14, bite=10.0, teeth=True,
-                pelvic=True, eyes_at=(0.10, 0.62), shape=None):
+                pelvic=True, eyes_at=(0.10, 0.62), shape=None, fangs=0):
     """The common shark: a torpedo with swept pectoral fins, a dorsal fin seen from above as a darker
     blade on the back, small pelvic fins and a forked tail; `head`, `decor` and `shape` change it."""
     col = hexc(colour)
@@ -290,11 +296,8 @@ def shark_model(length=240, width=34, nose=0.28, colour="#7A93A8", fin=None, bac
                                    (0, ty + depth * 0.45), (spread * 0.45, ty + depth * 0.78),
                                    (spread * 0.8, ty + depth * 0.95), (0, ty - 10)]), 2), fin_c))
     elif tail == "fluke":
-        spread = 40 * tail_size
-        fl = poly([(0, ty - 6), (-spread, ty + fork_len * 0.55), (-spread * 0.9, ty + fork_len * 0.95),
-                   (-spread * 0.35, ty + fork_len * 0.7), (0, ty + fork_len * 0.85), (spread * 0.35, ty + fork_len * 0.7),
-                   (spread * 0.9, ty + fork_len * 0.95), (spread, ty + fork_len * 0.55), (0, ty - 6)])
-        layers.append(L(grow(fl, 2.5), fin_c))
+        fl = union(flukes_at(ty + fork_len * 0.25, 40 * tail_size), capsule(0, ty - 6, 0, ty + fork_len * 0.3, 6))
+        layers.append(L(fl, fin_c))
     layers.append(L(body, col))
     # A lighter flank and a darker back make the body round.
     layers.append(detail(inter(body, S(lambda x, y: (abs(x) - w(clamp01(y / lb)) * 0.62) * -1 + 0.0,
@@ -307,6 +310,16 @@ def shark_model(length=240, width=34, nose=0.28, colour="#7A93A8", fin=None, bac
         layers.append(detail(grow(poly([(0, dy - 16), (4, dy + 10), (0, dy + 30), (-4, dy + 10)]), 1.5), back_c))
     if decor:
         layers.extend(decor(lb, w, col))
+    if fangs:
+        # Teeth that show past the lips, on the snout so they snap with it.
+        jy_ = jaw * lb
+        teeth = []
+        for n in range(fangs):
+            v = (jy_ - 3 - n * (jy_ - 8) / max(1, fangs - 1) * 0.8) / lb
+            y = v * lb
+            x = w(v)
+            teeth.append(sym(poly([(x - 2.5, y - 3), (x + 4.5, y + 0.5), (x - 2.5, y + 3.5)])))
+        layers.append(L(union(*teeth), WHITE))
     if eyes_at is not None:
         ex, ey = eyes_at
         layers.extend(eye_pair(w(ex) * ey, ex * lb, 3.2))
@@ -360,7 +373,7 @@ def skin_megalodon():
                  capsule(-10, lb * 0.52, 2, lb * 0.55, 1.0)]
         return [detail(union(*scars), mix(col, WHITE, 0.45))]
     return shark_model(length=300, width=50, nose=0.27, colour="#4B5866", pect=(0.33, 56, 38, 16), tail_size=1.3,
-                       decor=decor, blunt=0.25, jaw=0.15)
+                       decor=decor, blunt=0.25, jaw=0.15, fangs=4)
 
 
 def skin_hammerhead():
@@ -792,15 +805,17 @@ def creature_whale():
     lb = 340
     body = body_along(lb, w)
     grooves = union(*[sym(capsule(6 + k * 7, 30, 6 + k * 8, 110, 1.0)) for k in range(3)])
-    fl = sym(grow(poly([(w(0.33) - 8, 0.3 * lb), (w(0.33) + 50, 0.42 * lb), (w(0.33) + 38, 0.48 * lb),
-                        (w(0.33) - 6, 0.40 * lb)]), 3))
-    flukes = grow(poly([(0, lb - 16), (-70, lb + 40), (-56, lb + 62), (-18, lb + 46), (0, lb + 60), (18, lb + 46),
-                        (56, lb + 62), (70, lb + 40)]), 3)
-    layers = [L(fl, mix(col, RIM, 0.2)), L(flukes, mix(col, RIM, 0.2)), L(body, col),
+    # Long, pale flippers as a humpback's: a whale at a glance.
+    fx, fy = w(0.3) - 6, 0.3 * lb
+    flipper = union(*[capsule(fx + (k / 6) * 82, fy + (k / 6) * 70, fx + ((k + 1) / 6) * 82, fy + ((k + 1) / 6) * 70,
+                              9 - k * 0.9 + (1.2 if k % 2 else 0)) for k in range(6)])
+    fl = sym(flipper)
+    flukes = union(flukes_at(lb + 6, 74), capsule(0, lb - 20, 0, lb + 14, 10))
+    layers = [L(fl, mix(col, WHITE, 0.55)), L(flukes, mix(col, RIM, 0.2)), L(body, col),
               detail(inter(body, S(lambda x, y: abs(x) - w(clamp01(y / lb)) * 0.4, body.bb)), mix(col, RIM, 0.15)),
-              detail(inter(body, grooves), mix(col, WHITE, 0.25)), detail(sym(circle(5, 70, 3)), mix(col, RIM, 0.6))]
+              detail(inter(body, grooves), mix(col, WHITE, 0.25)), detail(sym(ellipse(4, 62, 2, 4)), mix(col, RIM, 0.6))]
     layers.extend(eye_pair(w(0.14) * 0.85, 0.14 * lb, 3.6))
-    return Model(layers, length, tail_from=0.55 * lb, tail_bands=4)
+    return Model(layers, length, tail_from=0.57 * lb, tail_bands=4)
 
 
 def creature_butterfly():
