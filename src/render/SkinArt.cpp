@@ -149,12 +149,12 @@ SkinArt BuiltInShark() {
     SkinArt s;
     s.id = std::string(kFallbackId);
     s.body = {"shark_body", {1.62f, 1.03f}, {0, 0.49f}, {0, 0.49f}, 0};
-    s.jaw = {"shark_jaw", {0.76f, 0.34f}, {0, 1.085f}, {0, 0.955f}, 0};
+    s.jaw = {"shark_jaw", {0.76f, 0.36f}, {0, 1.075f}, {0, 0.955f}, 0};
     s.jawPivot = s.jaw.pivot;
     s.jawBiteDegrees = 10;
     s.tail = {{"shark_tail0", {0.68f, 0.52f}, {0, -0.185f}, {0, 0.022f}, 0.426f},
               {"shark_tail1", {0.44f, 0.53f}, {0, -0.61f}, {0, -0.404f}, 0.426f},
-              {"shark_tail2", {0.80f, 0.48f}, {0, -1.015f}, {0, -0.829f}, 0.426f}};
+              {"shark_tail2", {0.8f, 0.48f}, {0, -1.015f}, {0, -0.829f}, 0.426f}};
     s.icon = "shark_icon";
     s.length = 2.43f;
     s.width = 1.64f;

@@ -32,6 +32,7 @@ SAMPLES = 2       # supersampling per axis
 GUTTER = 2        # empty pixels around each sprite in the atlas
 OVERLAP = 5       # pixels each tail band reaches into its neighbours
 RIM_WIDTH = 2.0
+JAW_LAP = 2.0     # pixels the jaw reaches past its hinge, over the body
 ICON = 128
 ATLAS_WIDTH = 2048
 
@@ -341,7 +342,10 @@ def shark_model(length=240, width=34, nose=0.28, colour="#7A93A8", fin=None, bac
 def attach_jaw(model, head_shape, col, teeth=True, jaw_extra=()):
     """Moves everything ahead of the hinge into the jaw and draws the open mouth under it."""
     jy = model.jaw_y
-    front = half_plane_above(jy)
+    # The snout reaches a little past the hinge and the mouth stops short of it, so a closed jaw
+    # leaves no dark line where the two sprites meet.
+    front = half_plane_above(jy + JAW_LAP)
+    mouth_front = half_plane_above(jy - 0.5)
     moved = []
     kept = []
     for layer in model.layers:
@@ -352,12 +356,12 @@ def attach_jaw(model, head_shape, col, teeth=True, jaw_extra=()):
             moved.append(L(inter(layer.s, front), layer.c, "jaw", layer.sil))
         else:
             kept.append(layer)
-    inside = inter(grow(head_shape, -1.0), front)
+    inside = inter(grow(head_shape, -1.0), mouth_front)
     mouth = [detail(inside, MOUTH)]
     if teeth:
         band = S(lambda x, y: max(-head_shape.f(x, y) - 5.0 - 1.6 * math.sin(y * 1.1 + x * 0.9),
                                   head_shape.f(x, y) + 1.0), head_shape.bb)
-        mouth.append(detail(inter(band, front), WHITE))
+        mouth.append(detail(inter(band, mouth_front), WHITE))
     model.layers = mouth + kept + moved + [L(l.s, l.c, "jaw", l.sil) for l in jaw_extra]
 
 
@@ -722,7 +726,7 @@ def skin_bonus_fat():
             return 64 * math.sqrt(max(0.0, math.sin(math.pi * min(1.0, 0.02 + t))))
         return 10 * (1 - (v - 0.78) / 0.22) + 8
     return shark_model(length=210, colour="#F47FA2", shape=fat, decor=decor, pect=(0.48, 22, 14, 9), dorsal=False,
-                       tail_from=0.72, eyes_at=(0.14, 0.55), jaw=0.09, pelvic=False, tail_size=0.9)
+                       tail_from=0.8, eyes_at=(0.14, 0.55), jaw=0.09, pelvic=False, tail_size=0.9)
 
 
 SKINS = [
@@ -1054,6 +1058,7 @@ def cut_model(name, model):
         clip = None
         if part == "jaw":
             jy = model.jaw_y
+            # Its rim stops at the hinge: the lap behind it is plain body over body.
             clip = lambda x, y, jy=jy: clamp01(0.5 - (y - jy))
         pix = render(layers, px0, py0, pw, ph, rim_clip=clip)
         cx, cy = px0 + pw / 2.0, py0 + ph / 2.0
