@@ -587,14 +587,13 @@ def skin_dyno():
     plates = []
     for n in range(9):
         y = 84 + n * 19
-        r = 15 - abs(n - 4) * 1.6
+        r = 19 - abs(n - 4) * 2.0
         side = 1 if n % 2 == 0 else -1
-        plates.append(poly([(side * 3, y - r), (side * (r * 1.25 + 3), y + r * 0.2), (side * 3, y + r)]))
-    spikes = sym(union(*[poly([(4, 288 + n * 14), (24, 282 + n * 14), (6, 296 + n * 14)]) for n in range(2)]))
-    layers = [L(union(*legs), mix(col, RIM, 0.2)), detail(union(*claws), WHITE), L(spikes, hexc("#FFE0A0")),
+        plates.append(poly([(side * 2, y - r), (side * (r * 1.5 + 3), y + r * 0.1), (side * 2, y + r)]))
+    spikes = sym(union(*[poly([(3, 276 + n * 16), (30, 266 + n * 16), (6, 286 + n * 16)]) for n in range(2)]))
+    layers = [L(union(*legs), mix(col, RIM, 0.2)), detail(union(*claws), WHITE), L(spikes, plate),
               L(tail, col), L(trunk, col), L(neck, col), L(head, col)]
-    layers.append(detail(inter(trunk, S(lambda x, y: math.sin(x * 0.35 + y * 0.2) * math.sin(y * 0.3) - 0.6,
-                                        trunk.bb)), mix(col, WHITE, 0.35)))
+    layers.append(detail(inter(trunk, S(lambda x, y: abs(x) - 14, trunk.bb)), mix(col, RIM, 0.12)))
     layers.append(L(union(*plates), plate))
     layers.append(detail(union(*[grow(p, -3.5) for p in plates]), hexc("#FFC04A")))
     layers.extend(eye_pair(15, 24, 4.2))
