@@ -14,9 +14,11 @@ A model is drawn once in model space, seen from above with its head up, and then
   <id>_tail0.. the back part in bands from front to back, chained by the tail wave
   <id>_<fin>   creatures' flippers, each turning about its root
   <id>_icon    a 128 x 128 portrait of the whole model for the shop
+  fx_puff, fx_star, fx_spark, fx_bubble, fx_coin: white particles for the particle system to tint
 Tail bands overlap their neighbours by a few pixels so a bent tail shows no gaps. Unlike the fish,
 the actors are coloured: each skin has its own colours, and the game draws them untinted (white).
-The output is a pure function of this file.
+The output is a pure function of this file. ACTORS_ONLY=shark,Whale draws only those models, for a
+quick look while drawing; such a run writes its catalogues only into a data-dir given to it.
 """
 
 import json
@@ -41,7 +43,6 @@ EYE = (0.04, 0.05, 0.08)
 WHITE = (1.0, 1.0, 1.0)
 MOUTH = (0.36, 0.06, 0.12)
 GOLD = (1.0, 0.63, 0.0)        # the themes' gold
-DEEP = (0.0, 0.165, 0.275)     # the themes' deep sea
 
 
 def hexc(text):
@@ -207,18 +208,17 @@ def body_along(length, width_at, top=0.0):
         dv = 0.02
         slope = (width_at(min(1.0, v + dv)) - width_at(max(0.0, v - dv))) / (2 * dv * length)
         return (abs(x) - w) / math.sqrt(1.0 + slope * slope)
-    # The ends are round caps as wide as the body there.
     return S(f, (-wmax, top - w0 * 0.35 - 1, wmax, top + length + w1 * 0.35 + 1))
 
 
-def torpedo(width, nose=0.3, tail=0.12, bluntness=0.0, back_power=1.0):
+def torpedo(width, nose=0.3, tail=0.12, bluntness=0.0):
+    """Half-widths of a fish body: round to its widest at `nose`, then straight down to `tail`."""
     def w(v):
         if v < nose:
             t = v / nose
             return width * (bluntness + (1 - bluntness) * math.sqrt(max(0.0, 1 - (1 - t) ** 2)))
         t = (v - nose) / (1 - nose)
-        return width * (tail + (1 - tail) * (1 - t ** back_power) ** 1.0) if back_power != 1.0 else \
-            width * (1 - t) + width * tail * t
+        return width * (1 - t) + width * tail * t
     return w
 
 
@@ -247,8 +247,7 @@ def eye_pair(x, y, r, part=None, shine=True):
 # --- a model: layers, its length, where the jaw hinges and how the tail is banded --------------
 
 class Model:
-    def __init__(self, layers, length, jaw_y=None, tail_from=None, tail_bands=3, bite=10.0, extra=None,
-                 fins=None, swing=0.0):
+    def __init__(self, layers, length, jaw_y=None, tail_from=None, tail_bands=3, bite=10.0, fins=None, swing=0.0):
         self.layers = layers
         self.length = length          # model pixels from snout (y = 0) to the tip of the tail
         self.jaw_y = jaw_y            # hinge line of the jaw, or None
@@ -257,7 +256,6 @@ class Model:
         self.bite = bite
         self.fins = fins or []        # (part name, root x, root y) turning about the root
         self.swing = swing
-        self.extra = extra or {}
 
 
 def shark_model(length=240, width=34, nose=0.28, colour="#7A93A8", fin=None, back=None, belly=None,
@@ -381,14 +379,11 @@ def skin_megalodon():
 
 
 def skin_hammerhead():
-    lb = 240 * 0.8
     bar = smooth_poly([(-58, 8), (58, 8), (62, 18), (40, 26), (10, 30), (-10, 30), (-40, 26), (-62, 18)], 4)
     eyes = eye_pair(60, 15, 3.4)
     col = hexc("#8A9AA2")
     head = (bar, [L(bar, col)] + eyes + [detail(sym(capsule(14, 12, 44, 13, 1.0)), mix(col, RIM, 0.3))])
-    m = shark_model(colour="#8A9AA2", head=head, nose=0.3, jaw=0.18, eyes_at=None, bite=6.0)
-    del lb
-    return m
+    return shark_model(colour="#8A9AA2", head=head, nose=0.3, jaw=0.18, eyes_at=None, bite=6.0)
 
 
 def skin_bonnethead():
@@ -460,20 +455,13 @@ def skin_sawfish():
     for k in range(10):
         y = 4 + k * 7.5
         teeth.append(poly([(6.5, y), (14, y + 2), (7, y + 5)]))
-    saw_all = union(grow(saw, 1), sym(union(*teeth)))
-    head = (saw_all, [L(sym(union(*teeth)), hexc("#F3EBD8")), L(grow(saw, 1), mix(col, WHITE, 0.15))])
-    ray_body = torpedo(30, nose=0.36, tail=0.12)
-
-    def shape(v):
-        # The saw sits ahead of a flat, broad head.
-        return ray_body(v)
-    m = shark_model(length=300, width=30, colour="#BCA27A", nose=0.4, head=None, shape=None, jaw=0.08,
+    saw_layers = [L(grow(saw, 1), mix(col, WHITE, 0.15), "jaw"), L(sym(union(*teeth)), hexc("#F3EBD8"), "jaw")]
+    m = shark_model(length=300, width=30, colour="#BCA27A", nose=0.4, jaw=0.08,
                     pect=(0.42, 40, 22, 16), tail_size=0.9, teeth=False, eyes_at=(0.16, 0.55))
-    # Shift the whole shark back so the saw leads it.
+    # The shark moves back so the saw leads it; the saw swings with the snout.
     shift = 70
     moved = [L(translated(layer.s, 0, shift), layer.c, layer.part, layer.sil) for layer in m.layers]
-    sawl = [L(translated(l.s, 0, 0), l.c, "jaw", l.sil) for l in reversed(head[1])]
-    m.layers = moved + sawl
+    m.layers = moved + saw_layers
     m.length += shift
     m.jaw_y += shift
     m.tail_from += shift
@@ -535,7 +523,6 @@ def skin_croco():
     dark = hexc("#3C5E24")
     length = 320
     snout = body_along(100, lambda v: 9 + 6 * v, top=0)
-    head_w = torpedo(30, nose=0.05, tail=0.2)
     trunk = body_along(150, lambda v: 30 * math.sin(math.pi * (0.25 + 0.7 * v)) if v < 0.8 else 30 * math.sin(
         math.pi * (0.25 + 0.7 * 0.8)) * (1 - (v - 0.8) / 0.2 * 0.6), top=85)
     tail = body_along(170, lambda v: 14 * (1 - v) + 1.5, top=215)
@@ -564,7 +551,6 @@ def skin_croco():
     jaw = [l for l in m.layers if l.part == "jaw"]
     rest = [l for l in m.layers if l.part != "jaw"]
     m.layers = rest + jaw[-1:] + jaw[:-1]
-    del head_w
     return m
 
 
@@ -910,7 +896,6 @@ def render(layers, x0, y0, w, h, rim=True, to_model=None, rim_clip=None, alpha=N
     out = [(0.0, 0.0, 0.0, 0.0)] * (w * h)
     step = 1.0 / SAMPLES
     margin = (RIM_WIDTH + 2.0) * scale
-    sil = [l for l in layers if l.sil]
     for py in range(h):
         row_layers = None
         if to_model is None:
@@ -965,7 +950,6 @@ def render(layers, x0, y0, w, h, rim=True, to_model=None, rim_clip=None, alpha=N
             a = acc[3] / n
             if a > 0.002:
                 out[py * w + px] = (acc[0] / n / a, acc[1] / n / a, acc[2] / n / a, a)
-    del sil
     return out
 
 
