@@ -1066,7 +1066,7 @@ def icon(model):
     """The whole model turned a little, filling a 128 x 128 portrait."""
     layers = model.layers
     x0, y0, x1, y1 = bounds(layers, pad=0)
-    angle = math.radians(-35)
+    angle = math.radians(-45)
     ca, sa = math.cos(angle), math.sin(angle)
     cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
     corners = [(x0, y0), (x1, y0), (x0, y1), (x1, y1)]
