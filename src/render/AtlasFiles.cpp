@@ -42,9 +42,13 @@ std::vector<AtlasSprite> AtlasFiles::ParseRects(std::string_view text, int2 pict
 }
 
 AtlasFiles AtlasFiles::Load(const std::filesystem::path& assetDirectory) {
+    return Load(assetDirectory, "Units");
+}
+
+AtlasFiles AtlasFiles::Load(const std::filesystem::path& assetDirectory, std::string_view name) {
     AtlasFiles files;
-    const std::filesystem::path png = assetDirectory / "atlas" / "Units.png";
-    const std::filesystem::path rects = assetDirectory / "atlas" / "Units.json";
+    const std::filesystem::path png = assetDirectory / "atlas" / fmt::format("{}.png", name);
+    const std::filesystem::path rects = assetDirectory / "atlas" / fmt::format("{}.json", name);
 
     auto picture = PictureFile::Load(png, "[atlas]");
     if (!picture) return files;
