@@ -1,12 +1,15 @@
 #include "actors/SkinModels.h"
 
 #include <string>
+#include <vector>
 
 #include "actors/SharkDirection.h"
 #include "actors/SharkHead.h"
 #include "platform/Resources.h"
 #include "platform/scene/GameObject.h"
+#include "render/SkinArt.h"
 #include "render/SpriteRenderer.h"
+#include "render/TailMotion.h"
 
 namespace shoal::SkinModels {
 namespace {
@@ -16,15 +19,59 @@ constexpr std::string_view kIds[] = {
     "sawfish", "threshershark", "seal",       "seal_baby",  "croco",       "dyno",       "crescshark",
     "worca",   "ancient",       "dragon",     "silver",     "bonus_coins", "bonus_stop", "bonus_fat"};
 
-// The body as the fish atlas draws a large fish, until each skin has its own picture.
-void BuildModel(GameObject& root) {
+// World units per model unit at scale 1: at the start size (2.8) the default shark is about 24
+// units long, a few times the fish around it.
+constexpr float kModelScale = 3.5f;
+
+// A model point (x right, y forward) on the water plane.
+float3 OnWater(const float2& p) {
+    return float3(p.x, 0, p.y) * kModelScale;
+}
+
+SpriteRenderer& Part(GameObject& object, const SkinPart& part, int order) {
+    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(part.sprite, SpriteRenderer::Sheet::Actors);
+    sprite.size = part.size * kModelScale;
+    sprite.sortingOrder = order;
+    return sprite;
+}
+
+// Tail segments chained joint to joint, drawn under the body from the last one; the body; the
+// jaw over them on its hinge.
+void BuildModel(GameObject& root, const SkinArt& art) {
     GameObject& body = GameObject::Create("Body", &root.transform());
-    SpriteRenderer& sprite = body.AddComponent<SpriteRenderer>();
-    sprite.SetSprite("simple_0");
-    sprite.size = float2(8, 8);
-    GameObject& jaw = GameObject::Create("Jaw", &root.transform());
-    jaw.transform().localPosition = float3(0, 0, 3);
-    jaw.AddComponent<SharkHead>();
+    body.transform().localPosition = OnWater(art.body.offset);
+    Part(body, art.body, 11);
+
+    std::vector<Transform*> segments;
+    Transform* parent = &root.transform();
+    float2 parentPivot{0, 0};
+    for (size_t i = 0; i < art.tail.size(); ++i) {
+        const SkinPart& part = art.tail[i];
+        GameObject& joint = GameObject::Create("Tail" + std::to_string(i), parent);
+        joint.transform().localPosition = OnWater(part.pivot - parentPivot);
+        GameObject& quad = GameObject::Create("Sprite", &joint.transform());
+        quad.transform().localPosition = OnWater(part.offset - part.pivot);
+        Part(quad, part, 10 - static_cast<int>(i));
+        segments.push_back(&joint.transform());
+        parent = &joint.transform();
+        parentPivot = part.pivot;
+    }
+    if (!segments.empty()) root.AddComponent<TailMotion>().SetSegments(segments);
+
+    // The jaw turns about its hinge's local z, which here stands upright, so the bite shows as a
+    // swing over the water.
+    GameObject& hinge = GameObject::Create("Jaw", &root.transform());
+    hinge.transform().localPosition = OnWater(art.jawPivot);
+    hinge.transform().localRotation = glm::angleAxis(glm::radians(-90.0f), float3(1, 0, 0));
+    hinge.AddComponent<SharkHead>();
+    if (!art.jaw.sprite.empty()) {
+        GameObject& jaw = GameObject::Create("Sprite", &hinge.transform());
+        jaw.transform().localRotation = glm::angleAxis(glm::radians(90.0f), float3(1, 0, 0));
+        jaw.transform().localPosition =
+            glm::angleAxis(glm::radians(90.0f), float3(1, 0, 0)) * OnWater(art.jaw.offset - art.jawPivot);
+        Part(jaw, art.jaw, 12);
+    }
     GameObject::Create("Direction", &root.transform()).AddComponent<SharkDirection>();
 }
 
@@ -38,8 +85,12 @@ void Register() {
     for (std::string_view id : kIds) {
         ObjectTemplate model;
         model.name = std::string(id);
-        model.build = [](GameObject& root) { BuildModel(root); };
-        Resources::RegisterTemplate("Prefab/fishes/" + std::string(id), std::move(model));
+        const std::string key(id);
+        model.build = [key](GameObject& root) {
+            const SkinArt* art = SkinCatalogue::Find(key);
+            BuildModel(root, art ? *art : SkinCatalogue::Fallback());
+        };
+        Resources::RegisterTemplate("Prefab/fishes/" + key, std::move(model));
     }
 }
 

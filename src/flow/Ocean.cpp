@@ -9,6 +9,7 @@
 #include "platform/Time.h"
 #include "progression/GameColors.h"
 #include "progression/GameOptions.h"
+#include "render/ActorAtlas.h"
 #include "render/Atlas.h"
 #include "render/Camera.h"
 #include "render/SpriteRenderer.h"
@@ -83,7 +84,10 @@ void Ocean::Draw(IRenderer& renderer) {
     Camera* camera = Camera::main();
     if (!camera) return;
     _group->Draw(renderer);
-    SpriteRenderer::DrawAll(renderer, Atlas::Instance().GetMaterial(0), camera->VisibleRect(camera->aspect()));
+    const ViewRect rect = camera->VisibleRect(camera->aspect());
+    SpriteRenderer::DrawAll(renderer, Atlas::Instance().GetMaterial(0), rect);
+    // The sharks and creatures over the fish and the floor's sprites.
+    SpriteRenderer::DrawAll(renderer, ActorAtlas::Instance().GetMaterial(0), rect, SpriteRenderer::Sheet::Actors);
 }
 
 }  // namespace shoal

@@ -5,6 +5,7 @@
 #include "platform/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "render/ActorAtlas.h"
 #include "render/Atlas.h"
 #include "render/GameUtils.h"
 #include "render/SpriteSheetRenderer.h"
@@ -37,8 +38,9 @@ struct DrawBuffers {
 
 }  // namespace
 
-void SpriteRenderer::SetSprite(const std::string& spriteName) {
-    region = Atlas::Instance().GetUnitsUv(spriteName);
+void SpriteRenderer::SetSprite(const std::string& spriteName, Sheet from) {
+    sheet = from;
+    region = (from == Sheet::Actors ? ActorAtlas::Instance() : Atlas::Instance()).GetUnitsUv(spriteName);
 }
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
@@ -59,9 +61,10 @@ void SpriteRenderer::OnDestroy() {
     Forget(this);
 }
 
-void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out) {
+void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out, Sheet sheet) {
     std::vector<SortedRecord> records;
     for (SpriteRenderer* sprite : registry()) {
+        if (sprite->sheet != sheet) continue;
         const Transform& t = sprite->transform();
         const ecs::LocalToWorld localToWorld = ecs::LocalToWorld::FromMatrix(t.LocalToWorld());
         const float3 p = localToWorld.Position;
@@ -85,9 +88,9 @@ void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out)
     for (const SortedRecord& r : records) out.push_back(r.data);
 }
 
-int SpriteRenderer::DrawAll(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect) {
+int SpriteRenderer::DrawAll(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect, Sheet sheet) {
     static DrawBuffers buffers;
-    Collect(rect, buffers.records);
+    Collect(rect, buffers.records, sheet);
     if (buffers.records.empty()) return 0;
     auto& inst = buffers.instances;
     inst.matrices.clear();

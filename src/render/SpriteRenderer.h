@@ -18,21 +18,25 @@ struct ViewRect;
 // instanced quad, batched by sorting order.
 class SpriteRenderer : public Component {
 public:
+    // Which atlas the region is in: the fish's "Atlas/Units" or the actors' "Atlas/Actors".
+    enum class Sheet { Units, Actors };
+    Sheet sheet = Sheet::Units;
     float4 region{1, 1, 0, 0};  // atlas rectangle
     Color color{1, 1, 1, 1};
     float2 size{1, 1};     // world units, times the object's scale
     int sortingOrder = 0;  // higher draws later, over lower
 
     // Sets the region from the atlas by sprite name (the whole picture for an unknown name).
-    void SetSprite(const std::string& spriteName);
+    void SetSprite(const std::string& spriteName, Sheet from = Sheet::Units);
 
     // Every enabled sprite renderer on an active object, in enabling order.
     static const std::vector<SpriteRenderer*>& All();
     // Builds the visible sprites' records in drawing order: ascending sortingOrder, then descending
     // order as the fish are sorted.
-    static void Collect(const ViewRect& rect, std::vector<RenderData>& out);
-    // Draws them in slices of at most 1023 with the sprite shader; returns the number of draws.
-    static int DrawAll(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect);
+    static void Collect(const ViewRect& rect, std::vector<RenderData>& out, Sheet sheet = Sheet::Units);
+    // Draws one sheet's sprites in slices of at most 1023 with the sprite shader; returns the number
+    // of draws.
+    static int DrawAll(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect, Sheet sheet = Sheet::Units);
 
     static constexpr const char* kShaderName = "Sprite";
 
