@@ -82,9 +82,9 @@ Walked WalkEveryPolygon(const std::vector<GlobePolygons>& polygons, const std::v
             for (auto n = from; n < to; ++n) {
                 const uint32_t p = order[n];
                 const float2 q = points[p];
-                if (q.x < std::min(start.x, end.x) - reach || q.x > std::max(start.x, end.x) + reach) {
-                    // Far in latitude: only the crossing test can still toggle (from below).
-                } else if (GlobeGeometry::DistancePointLine2D(q, start, end) < LandIndex::kMargin) {
+                const bool nearInLatitude =
+                    q.x >= std::min(start.x, end.x) - reach && q.x <= std::max(start.x, end.x) + reach;
+                if (nearInLatitude && GlobeGeometry::DistancePointLine2D(q, start, end) < LandIndex::kMargin) {
                     band[p] = 1;
                 }
                 if (GlobeGeometry::EdgeToggles(start.x, start.y, end.x, end.y, q.x, q.y)) parity[p] ^= 1;
