@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "game/GameHooks.h"
@@ -172,6 +173,42 @@ TEST_F(GlobeControlTest, PastTheDateLineTheLandIsAskedWithTheLongitudeWrapped) {
     // Coast at 179 west (181 east), target 2 further: 179 east, one degree west of the origin.
     EXPECT_NEAR(drift._mapCorrection.x, -100.0f, 1e-3f);
     EXPECT_NEAR(drift._mapCorrection.z, 500.0f, 1e-3f);
+}
+
+TEST_F(GlobeControlTest, OnTheRealCoastsTheDriftIsTheOneWalkingEveryPolygonGives) {
+    // The level starts at the date line: half the shark's longitudes are past 180.
+    GameOptions::SetLatitude(60.0f);
+    GameOptions::SetLongitude(180.0f);
+    GlobeControl& globe = GameObject::Create("Globe").AddComponent<GlobeControl>();
+    World::Current().RunStarts();  // reads data/land.json
+    ASSERT_EQ(globe.Polygons.size(), 1419u);
+
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> plane(-1500.0f, 1500.0f);  // 15 degrees each way
+    int drifted = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float3 shark{plane(random), 3.0f, plane(random)};
+        MapDrift drift;
+        GlobeControl::UpdatePlayerPosition(shark, drift);
+
+        // The plain rule: the first polygon that holds the wrapped place, its nearest coast.
+        const float2 p{globe.Latitude, GlobeGeometry::WrapLongitude(globe.Longitude)};
+        const GlobePolygons* first = nullptr;
+        for (const GlobePolygons& polygon : globe.Polygons) {
+            if (!polygon.Points.empty() && GlobeGeometry::IsInsidePolygon(polygon.Points, p, 0.01f)) {
+                first = &polygon;
+                break;
+            }
+        }
+        ASSERT_EQ(drift._mapCorrect, first != nullptr) << p.x << ", " << p.y;
+        if (!first) continue;
+        const float2 coast = GlobeGeometry::IntersectWithPolygon(first->Points, p);
+        float2 target = coast - (p - coast) / 2.0f;
+        target.y += globe.Longitude - p.y;
+        EXPECT_EQ(drift._mapCorrection, float3((target.y - 180.0f) * 100.0f, 3.0f, (target.x - 60.0f) * 100.0f));
+        ++drifted;
+    }
+    EXPECT_GT(drifted, 5);  // Chukotka and Alaska lie around this start
 }
 
 TEST_F(GlobeControlTest, TheSmallGlobeMapsPlacesOntoItsSphereAndBack) {
