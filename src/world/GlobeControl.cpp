@@ -10,7 +10,6 @@
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
-#include "platform/scene/Transform.h"
 #include "progression/GameOptions.h"
 #include "world/GlobeGeometry.h"
 #include "world/LandFile.h"

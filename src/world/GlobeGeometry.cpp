@@ -77,7 +77,10 @@ bool GlobeGeometry::IsInsidePolygon(int nvert, const float* vertx, const float* 
 float GlobeGeometry::WrapLongitude(float longitude) {
     if (longitude >= -180.0f && longitude < 180.0f) return longitude;
     if (!std::isfinite(longitude)) return longitude;
-    const double wrapped = longitude - 360.0 * std::floor((static_cast<double>(longitude) + 180.0) / 360.0);
+    // fmod is exact, so a longitude many turns round still lands where it should.
+    double wrapped = std::fmod(static_cast<double>(longitude), 360.0);
+    if (wrapped >= 180.0) wrapped -= 360.0;
+    if (wrapped < -180.0) wrapped += 360.0;
     const float out = static_cast<float>(wrapped);
     return out >= 180.0f ? -180.0f : out;
 }

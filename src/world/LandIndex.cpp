@@ -28,16 +28,28 @@ void BuildLists(size_t lists, std::vector<uint32_t>& start, std::vector<uint32_t
 
 }  // namespace
 
+namespace {
+
+// Bucket of a value measured in buckets from the first; out of range (or not a number) clamps.
+int Bucket(double position, int count) {
+    const double floor = std::floor(position);
+    if (!(floor > 0.0)) return 0;
+    if (floor >= count - 1) return count - 1;
+    return static_cast<int>(floor);
+}
+
+}  // namespace
+
 int LandIndex::StripOf(double longitude) {
-    return std::clamp(static_cast<int>(std::floor((longitude + 180.0) / kStripWidth)), 0, kStrips - 1);
+    return Bucket((longitude + 180.0) / kStripWidth, kStrips);
 }
 
 int LandIndex::RowOf(double latitude) {
-    return std::clamp(static_cast<int>(std::floor((latitude + 90.0) / kCellSize)), 0, kRows - 1);
+    return Bucket((latitude + 90.0) / kCellSize, kRows);
 }
 
 int LandIndex::ColumnOf(double longitude) {
-    return std::clamp(static_cast<int>(std::floor((longitude + 180.0) / kCellSize)), 0, kColumns - 1);
+    return Bucket((longitude + 180.0) / kCellSize, kColumns);
 }
 
 bool LandIndex::InGrid(float2 point) const {

@@ -236,6 +236,8 @@ TEST(GlobeGeometryTest, EdgesAreWalkedFromPointZeroToTheLastAndTiesKeepTheFirst)
     EXPECT_FLOAT_EQ(GlobeGeometry::WrapLongitude(180.0f), -180.0f);
     EXPECT_FLOAT_EQ(GlobeGeometry::WrapLongitude(-540.0f), -180.0f);
     EXPECT_FLOAT_EQ(GlobeGeometry::WrapLongitude(365.0f), 5.0f);
+    EXPECT_FLOAT_EQ(GlobeGeometry::WrapLongitude(-185.0f), 175.0f);
+    EXPECT_FLOAT_EQ(GlobeGeometry::WrapLongitude(36000.0f * 100 + 10), 10.0f);
 }
 
 }  // namespace

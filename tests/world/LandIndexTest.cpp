@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
@@ -206,6 +207,18 @@ TEST(LandIndexEmptyTest, NoPolygonsMeansSeaEverywhere) {
     EXPECT_TRUE(empty.empty());
     EXPECT_FALSE(empty.InsideLand({0.0f, 0.0f}));
     EXPECT_FALSE(empty.FirstLandPolygon({0.0f, 0.0f}));
+}
+
+TEST_F(LandIndexTest, PlacesOffTheMapAreAnsweredAsThePlainRuleAnswersThem) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float2 odd[] = {{-90.005f, 30.0f}, {95.0f, 0.0f}, {-120.0f, 10.0f},
+                          {1e30f, -1e30f},   {nan, 0.0f},   {0.0f, nan}};
+    for (const float2& p : odd) {
+        bool plain = false;
+        for (const GlobePolygons& polygon : *polygons)
+            plain = plain || GlobeGeometry::IsInsidePolygon(polygon.Points, p, LandIndex::kMargin);
+        EXPECT_EQ(index->InsideLand(p), plain) << p.x << ", " << p.y;
+    }
 }
 
 }  // namespace
