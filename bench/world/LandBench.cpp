@@ -57,14 +57,23 @@ std::vector<float2> NearCoasts(size_t count) {
     return points;
 }
 
+// Points in the busiest strip of longitude (74.1 to 74.05 W: Canada's islands, the Andes' coast,
+// Chile's fjords), where the crossing test has the most edges to try.
+std::vector<float2> BusiestStrip(size_t count) {
+    std::vector<float2> points = Anywhere(count);
+    for (size_t i = 0; i < count; ++i) points[i].y = -74.1f + 0.05f * static_cast<float>(i) / static_cast<float>(count);
+    return points;
+}
+
 void BM_InsideLand(benchmark::State& state) {
-    const std::vector<float2> points = state.range(0) == 0 ? Anywhere(4096) : NearCoasts(4096);
+    const std::vector<float2> points =
+        state.range(0) == 0 ? Anywhere(4096) : (state.range(0) == 1 ? NearCoasts(4096) : BusiestStrip(4096));
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Index().InsideLand(points[i++ & 4095]));
     }
 }
-BENCHMARK(BM_InsideLand)->Arg(0)->Arg(1)->ArgName("near_coast");
+BENCHMARK(BM_InsideLand)->Arg(0)->Arg(1)->Arg(2)->ArgName("anywhere_coast_busiest");
 
 void BM_InsideLandWalkingEveryPolygon(benchmark::State& state) {
     const std::vector<float2> points = Anywhere(256);
