@@ -206,6 +206,10 @@ void GlobeControl::DirtyTouchGlobe() {
     State().touchGlobeInit = false;
 }
 
+void GlobeControl::SetTouchGlobeAttached() {
+    State().touchGlobeInit = true;
+}
+
 bool GlobeControl::TouchGlobeAttached() {
     return State().touchGlobeInit;
 }

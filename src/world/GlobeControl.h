@@ -75,8 +75,10 @@ public:
     // Replaces the land masses (scene set-up, tools, tests).
     void SetPolygons(std::vector<GlobePolygons> polygons);
 
-    // The joystick's globe copy asks to be attached again (level start, revive).
+    // The joystick's globe copy: attached once (by the joystick globe), asked to attach again at
+    // level start and after a revive.
     static void DirtyTouchGlobe();
+    static void SetTouchGlobeAttached();
     static bool TouchGlobeAttached();
 
 protected:

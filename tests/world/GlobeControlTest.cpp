@@ -116,6 +116,7 @@ TEST_F(GlobeControlTest, TheDriverResetsTravelAndReadsTheLevelDistanceThroughIts
     EXPECT_EQ(globe.LevelTravelDistance(), 0.0f);
     EXPECT_EQ(GameOptions::LevelDistance(), 0);
 
+    GlobeControl::SetTouchGlobeAttached();
     GameHooks::Current().globe->MarkTouchSurfaceDirty();
     EXPECT_FALSE(GlobeControl::TouchGlobeAttached());
 
