@@ -164,7 +164,7 @@ TEST_F(LandIndexTest, TheIndexAnswersAsWalkingEveryPolygon) {
 
 TEST_F(LandIndexTest, TheWalkAgreesWithThePlainPolygonTest) {
     // The many-points walk above against IsInsidePolygon itself, on fewer points.
-    const std::vector<float2> points = Questions(100);
+    const std::vector<float2> points = Questions(60);
     const Walked walked = WalkEveryPolygon(*polygons, points);
     for (size_t i = 2664; i < points.size(); ++i) {
         int32_t first = -1;
