@@ -15,9 +15,11 @@
 #include "missions/condition/ConditionEval.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/scene/SceneManager.h"
+#include "world/WhereTool.h"
 
 #if defined(SHOAL_HAS_SDL) && __has_include("app/FishDemo.h")
 #include "app/FishDemo.h"
@@ -93,6 +95,11 @@ int RunGame(const LaunchOptions& options) {
 int RunEval(const LaunchOptions& options) {
     Log::SetEcho(false);
     return RunEvalMode(options.eval, options.vars, std::cout, std::cerr);
+}
+
+int RunWhere(const LaunchOptions& options) {
+    return RunWhereMode(options.where->latitude, options.where->longitude, Resources::DataDirectory() / "land.json",
+                        std::cout, std::cerr);
 }
 
 int RunFlockBenchMode(const LaunchOptions& options) {

@@ -14,6 +14,8 @@ bool HasDisplay();
 
 int RunGame(const LaunchOptions& options);
 int RunEval(const LaunchOptions& options);
+// --where LAT LON: land or sea, as JSON.
+int RunWhere(const LaunchOptions& options);
 int RunFlockBenchMode(const LaunchOptions& options);
 int RunHeadlessFlockDemo(const LaunchOptions& options);
 int RunFishDemoMode(const LaunchOptions& options);

@@ -15,7 +15,6 @@ namespace {
 // game in their place.
 const char* UnbuiltTool(const shoal::LaunchOptions& options) {
     if (options.inspectCell) return "--inspect-cell";
-    if (options.where) return "--where";
     if (!options.replayFile.empty()) return "--replay";
     if (!options.recordFile.empty()) return "--record";
     return nullptr;
@@ -41,6 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.evalGiven) return RunEval(options);
+    if (options.where) return RunWhere(options);
     if (options.bench == "flock") return RunFlockBenchMode(options);
     if (options.bench == "startup") return RunStartupBench(options);
     if (options.demo == "fish") return RunFishDemoMode(options);

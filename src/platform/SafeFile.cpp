@@ -47,6 +47,7 @@ size_t SafeFile::MaxBytes(FileKind kind) {
         case FileKind::Settings:
         case FileKind::Catalogue: return 1 * kMiB;
         case FileKind::Layout: return 4 * kMiB;
+        case FileKind::Geodata: return 16 * kMiB;
         case FileKind::Picture:
         case FileKind::Font: return 32 * kMiB;
     }

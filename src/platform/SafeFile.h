@@ -15,6 +15,7 @@ enum class FileKind {
     Layout,     // atlases' indexes, animations, UI layouts, shaders: 4 MB
     Picture,    // PNG sprite sheets: 32 MB
     Font,       // TrueType fonts and collections: 32 MB
+    Geodata,    // land polygons: 16 MB
 };
 
 // The whole file, or why it was refused.
