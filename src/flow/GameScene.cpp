@@ -16,6 +16,7 @@
 #include "render/Camera.h"
 #include "screens/MenuUpgrades.h"
 #include "screens/ScreenController.h"
+#include "world/GlobeControl.h"
 
 namespace shoal {
 namespace {
@@ -72,6 +73,8 @@ private:
 PlayerTargetBehaviour& BuildSeaAndShark() {
     SkinModels::Register();
     GameObject::Create("Sea").AddComponent<Ocean>();
+    // The Earth under the sea: where the shark is, the coasts that push it back, the distance.
+    GameObject::Create("Globe").AddComponent<GlobeControl>();
 
     // The player's shark: its flock obstacle, the model root its skin goes under, and the camera
     // that follows it from above.

@@ -32,6 +32,12 @@ class GlobeHook final : public IGlobe {
 public:
     void ResetTravelDistance() override { GlobeControl::Reset(); }
     void MarkTouchSurfaceDirty() override { GlobeControl::DirtyTouchGlobe(); }
+    void UpdatePlayerPosition(const float3& position, Drift& drift) override {
+        MapDrift player{drift.on, drift.towards};
+        GlobeControl::UpdatePlayerPosition(position, player);
+        drift.on = player._mapCorrect;
+        drift.towards = player._mapCorrection;
+    }
 };
 
 // The scene's globe and what it shows; gone with the scene.
