@@ -1,5 +1,8 @@
 #include "flow/GameScene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "actors/PlayerTargetBehaviour.h"
 #include "actors/SkinModels.h"
 #include "flock/BoidProxies.h"
@@ -7,8 +10,10 @@
 #include "flock/GameFishes.h"
 #include "flow/GameBase.h"
 #include "flow/Ocean.h"
+#include "game/GameCore.h"
 #include "game/GameHooks.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiLayout.h"
@@ -68,6 +73,51 @@ private:
     bool _ended = false;
 };
 
+// Keeps schools in the shark's way while it plays: a new one ahead when none is near, and the
+// ones left far behind let go, until the map's cells and their spawn markers do it.
+class SchoolsAhead final : public Component {
+public:
+    PlayerTargetBehaviour* player = nullptr;
+
+protected:
+    void Update() override {
+        if (!player || GameCore::Pause) return;
+        _timer -= Time::DeltaTime();
+        if (_timer > 0) return;
+        _timer = kEvery;
+        const float3 at = player->transform().position();
+        std::erase_if(_schools, [&](const School& s) {
+            if (glm::distance(s.centre, at) < kLetGo) return false;
+            GameFishes::RemoveByGroup(s.group);
+            return true;
+        });
+        const bool near = std::any_of(_schools.begin(), _schools.end(),
+                                      [&](const School& s) { return glm::distance(s.centre, at) < kNear; });
+        if (near || glm::distance(at, float3(0)) < kNear) return;
+        const float3 heading = glm::length(player->normalizeDirection) > 0.1f
+                                   ? glm::normalize(player->normalizeDirection)
+                                   : float3(0, 0, 1);
+        const float3 centre = at + heading * kAhead;
+        const int group = _nextGroup++;
+        GameFishes::SpawnAt(centre.x, centre.z, 0.6f, group, kSchool, GameOptions::Mission());
+        _schools.push_back({group, centre});
+    }
+
+private:
+    struct School {
+        int group;
+        float3 centre;
+    };
+    static constexpr float kEvery = 1.0f;
+    static constexpr float kNear = 220;
+    static constexpr float kAhead = 160;
+    static constexpr float kLetGo = 600;
+    static constexpr int kSchool = 400;
+    std::vector<School> _schools;
+    int _nextGroup = 1000;  // above the tank's and the map's school ids
+    float _timer = 0;
+};
+
 }  // namespace
 
 PlayerTargetBehaviour& BuildSeaAndShark() {
@@ -104,6 +154,7 @@ void BuildGameScene(const GameSceneSettings& /*settings*/) {
     const UiLayout menu = UiLayout::Build("menu", &root);
     MenuEntry& entry = root.AddComponent<MenuEntry>();
     entry.player = &player;
+    root.AddComponent<SchoolsAhead>().player = &player;
     if (menu.root() != nullptr) {
         entry.screens.Register("menu", *menu.root());
         MenuUpgrades::Build(*menu.root(), menu);
