@@ -21,5 +21,7 @@ int RunHeadlessFlockDemo(const LaunchOptions& options);
 int RunFishDemoMode(const LaunchOptions& options);
 // Time from process start to the first frame of the game scene, and peak resident memory.
 int RunStartupBench(const LaunchOptions& options);
+// The game scene at --level L with a steered shark: median and p95 of a frame.
+int RunLevelBench(const LaunchOptions& options);
 
 }  // namespace shoal

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     if (options.where) return RunWhere(options);
     if (options.bench == "flock") return RunFlockBenchMode(options);
     if (options.bench == "startup") return RunStartupBench(options);
+    if (options.bench == "level") return RunLevelBench(options);
     if (options.demo == "fish") return RunFishDemoMode(options);
     if (options.fish >= 0 && (options.headless || !HasDisplay())) return RunHeadlessFlockDemo(options);
     return RunGame(options);

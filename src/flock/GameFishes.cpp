@@ -323,7 +323,9 @@ void GameFishes::Spawn(int fishInTank, int level) {
     const auto tankSchool = [](FishKind kind, int count) {
         CreateFish(KindNumber(kind), count, kTankGroup, 0, 0, 1, kSquare);
     };
-    tankSchool(FishKind::School, rest);
+    // A tank bigger than one school (fish-tank upgrades from about level 50) comes as several
+    // schools, so the fish the upgrade pays for are all there.
+    for (int left = rest; left > 0; left -= kMaxCount) tankSchool(FishKind::School, std::min(left, kMaxCount));
     tankSchool(FishKind::Gold, g);
     tankSchool(FishKind::Power, p);
     if (level > 8) {

@@ -60,12 +60,13 @@ const Flag kFlags[] = {
     {"--fish", Kind::Count, "N", "headless: run a school of N fish around a moving shark", &O::fish},
     {"--demo", Kind::Choice, "fish", "window demo: a school that follows the steered shark", &O::demo},
     {"--screenshot", Kind::Text, "FILE", "with --frames N: write a PNG of frame N and exit", &O::screenshot},
-    {"--bench", Kind::Choice, "flock|startup", "benchmarks (flock: --fish N --threads T --frames F)", &O::bench},
+    {"--bench", Kind::Choice, "flock|startup|level", "benchmarks (flock: --fish N; level: --level L [--fish-tank U]; --threads T --frames F)", &O::bench},
+    {"--fish-tank", Kind::Count, "U", "with --bench level: the fish-tank upgrade level (default: the level)", &O::fishTank},
     {"--threads", Kind::Count, "T", "worker threads (0: all cores)", &O::threads},
     {"--eval", Kind::Text, "CONDITION", "evaluate a mission condition", &O::eval, &O::evalGiven},
     {"--var", Kind::Var, "NAME=VALUE", "a variable of the --eval condition (repeatable)", &O::vars},
     {"--inspect-cell", Kind::Place, "LAT LON", "with --level L: what the map cell at LAT LON holds", &O::inspectCell},
-    {"--level", Kind::Count, "L", "the level that --inspect-cell generates", &O::level},
+    {"--level", Kind::Count, "L", "the level that --inspect-cell generates or --bench level plays", &O::level},
     {"--where", Kind::Place, "LAT LON", "what lies at LAT LON on the globe", &O::where},
     {"--help", Kind::Switch, "", "this text (also -h)", &O::help},
 };
@@ -75,8 +76,12 @@ const Flag kFlags[] = {
 struct Needs {
     std::string_view flag;
     std::string_view other;
+    std::string_view orElse = {};  // another flag that serves as well
 };
-const Needs kNeeds[] = {{"--screenshot", "--frames"}, {"--inspect-cell", "--level"}, {"--level", "--inspect-cell"}};
+const Needs kNeeds[] = {{"--screenshot", "--frames"},
+                        {"--inspect-cell", "--level"},
+                        {"--level", "--inspect-cell", "--bench"},
+                        {"--fish-tank", "--bench"}};
 
 constexpr int64_t kMaxCount = 2'000'000'000;
 constexpr double kMaxLatitude = 90;
@@ -237,7 +242,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& args) {
     if (!result.error.empty()) return result;
     const auto given = [&](std::string_view name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
     for (const Needs& rule : kNeeds) {
-        if (given(rule.flag) && !given(rule.other)) {
+        if (given(rule.flag) && !given(rule.other) && (rule.orElse.empty() || !given(rule.orElse))) {
             result.error = fmt::format("{} needs {} {}", rule.flag, rule.other, Find(rule.other)->argument);
             break;
         }

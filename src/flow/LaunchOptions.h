@@ -52,7 +52,8 @@ struct LaunchOptions {
     std::string lang;  // "zh" or "en"; empty: the game's own
     bool dev = false;
     std::optional<GeoPoint> inspectCell;
-    int64_t level = -1;  // with --inspect-cell
+    int64_t level = -1;     // with --inspect-cell or --bench level
+    int64_t fishTank = -1;  // with --bench level; < 0: the level
     std::optional<GeoPoint> where;
 };
 

@@ -406,11 +406,12 @@ TEST_F(GameFishesTest, SpawnFillsTheTank) {
     }
 }
 
-// A tank above the largest school leaves the plain fish to the warning.
+// A tank above the largest school comes as several schools, all of it, without the warning.
 TEST_F(GameFishesTest, SpawnOfATankAboveTheSchoolLimit) {
     GameFishes::Spawn(6309, 0);
-    EXPECT_TRUE(Warned("[fishes] too much fishes:1/"));
-    EXPECT_EQ(CountByKind()[1], 0);
+    EXPECT_FALSE(Warned("[fishes] too much fishes:"));
+    auto kinds = CountByKind();
+    EXPECT_EQ(kinds[1] + kinds[3] + kinds[4], 6309);
 }
 
 TEST_F(GameFishesTest, RemoveByGroupAndAll) {

@@ -91,7 +91,7 @@ TEST(LaunchOptionsTest, UsageHasALineForEveryFlag) {
     const std::string usage = LaunchUsage();
     for (const char* flag : {"--headless", "--autoplay", "--levels N", "--ads always|never|FILL", "--record FILE",
                              "--replay FILE", "--lang zh|en", "--dev", "--inspect-cell LAT LON", "--level L",
-                             "--where LAT LON", "--eval CONDITION", "--bench flock|startup", "--help"}) {
+                             "--where LAT LON", "--eval CONDITION", "--bench flock|startup|level", "--help"}) {
         EXPECT_NE(usage.find(fmt::format("\n  {} ", flag)), std::string::npos) << flag;
     }
 }
