@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "actors/ActorTemplates.h"
 #include "actors/PlayerTargetBehaviour.h"
 #include "actors/SkinModels.h"
 #include "flock/BoidProxies.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/UiLayout.h"
 #include "progression/GameOptions.h"
 #include "render/Camera.h"
+#include "render/ParticleSystem.h"
 #include "screens/MenuUpgrades.h"
 #include "screens/ScreenController.h"
 #include "world/GlobeControl.h"
@@ -122,6 +124,7 @@ private:
 
 PlayerTargetBehaviour& BuildSeaAndShark() {
     SkinModels::Register();
+    ActorTemplates::Register();
     GameObject::Create("Sea").AddComponent<Ocean>();
     // The Earth under the sea: where the shark is, the coasts that push it back, the distance.
     GameObject::Create("Globe").AddComponent<GlobeControl>();
@@ -138,6 +141,19 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
     PlayerTargetBehaviour& player = sharkObject.AddComponent<PlayerTargetBehaviour>();
     player.Model = &model;
     player.CameraRig = &camera;
+    player.BonusPrefab = ActorTemplates::kBonusEffect;
+    player.PowerPrefab = ActorTemplates::kPowerEffect;
+    // A few bubbles at every bite, in the colour of what was eaten.
+    ParticleSystem& eat = GameObject::Create("EatEffect", &sharkObject.transform()).AddComponent<ParticleSystem>();
+    eat.playOnAwake = false;
+    eat.SetSprite("d_6");
+    eat.startLifetime = 0.6f;
+    eat.startSpeed = float2(10, 25);
+    eat.startSize = 3;
+    eat.endSize = 1;
+    eat.endTint = Color(1, 1, 1, 0);
+    eat.sortingOrder = 20;
+    player.EatEffect = &eat;
     player.UpdateFishSkin();
     GameHooks hooks = GameHooks::Current();
     hooks.playerShark = &player;
