@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/Creature.h"
+#include "actors/ModelParts.h"
 #include "actors/MoveToRandom.h"
 #include "actors/Submarine.h"
 #include "platform/Resources.h"
@@ -14,7 +15,6 @@
 #include "render/ParticleSystem.h"
 #include "render/SkinArt.h"
 #include "render/SpriteRenderer.h"
-#include "render/TailMotion.h"
 
 namespace shoal::ActorTemplates {
 namespace {
@@ -38,14 +38,11 @@ constexpr CreatureEntry kCreatures[] = {
 };
 
 float3 OnWater(const float2& p) {
-    return float3(p.x, 0, p.y) * kCreatureScale;
+    return ModelParts::OnWater(p, kCreatureScale);
 }
 
 void Sprite(GameObject& object, const SkinPart& part, int order) {
-    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
-    sprite.SetSprite(part.sprite, SpriteRenderer::Sheet::Actors);
-    sprite.size = part.size * kCreatureScale;
-    sprite.sortingOrder = order;
+    ModelParts::Sprite(object, part, kCreatureScale, order);
 }
 
 // The body, its fins under it and its tail chained joint to joint with a wave.
@@ -58,21 +55,7 @@ void BuildBody(GameObject& root, const CreatureArt& art) {
     GameObject& body = GameObject::Create("Body", &root.transform());
     body.transform().localPosition = OnWater(art.body.offset);
     Sprite(body, art.body, 6);
-    std::vector<Transform*> segments;
-    Transform* parent = &root.transform();
-    float2 parentPivot{0, 0};
-    for (size_t i = 0; i < art.tail.size(); ++i) {
-        const SkinPart& part = art.tail[i];
-        GameObject& joint = GameObject::Create("Tail" + std::to_string(i), parent);
-        joint.transform().localPosition = OnWater(part.pivot - parentPivot);
-        GameObject& quad = GameObject::Create("Sprite", &joint.transform());
-        quad.transform().localPosition = OnWater(part.offset - part.pivot);
-        Sprite(quad, part, 5 - static_cast<int>(i));
-        segments.push_back(&joint.transform());
-        parent = &joint.transform();
-        parentPivot = part.pivot;
-    }
-    if (!segments.empty()) root.AddComponent<TailMotion>().SetSegments(segments);
+    ModelParts::ChainTail(root, art.tail, kCreatureScale, 5);
 }
 
 void BuildCreature(GameObject& root, const CreatureEntry& entry) {

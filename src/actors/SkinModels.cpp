@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "actors/ModelParts.h"
 #include "actors/SharkDirection.h"
 #include "actors/SharkHead.h"
 #include "platform/Resources.h"
 #include "platform/scene/GameObject.h"
 #include "render/SkinArt.h"
 #include "render/SpriteRenderer.h"
-#include "render/TailMotion.h"
 
 namespace shoal::SkinModels {
 namespace {
@@ -23,17 +23,12 @@ constexpr std::string_view kIds[] = {
 // units long, a few times the fish around it.
 constexpr float kModelScale = 3.5f;
 
-// A model point (x right, y forward) on the water plane.
 float3 OnWater(const float2& p) {
-    return float3(p.x, 0, p.y) * kModelScale;
+    return ModelParts::OnWater(p, kModelScale);
 }
 
 SpriteRenderer& Part(GameObject& object, const SkinPart& part, int order) {
-    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
-    sprite.SetSprite(part.sprite, SpriteRenderer::Sheet::Actors);
-    sprite.size = part.size * kModelScale;
-    sprite.sortingOrder = order;
-    return sprite;
+    return ModelParts::Sprite(object, part, kModelScale, order);
 }
 
 // Tail segments chained joint to joint, drawn under the body from the last one; the body; the
@@ -43,21 +38,7 @@ void BuildModel(GameObject& root, const SkinArt& art) {
     body.transform().localPosition = OnWater(art.body.offset);
     Part(body, art.body, 11);
 
-    std::vector<Transform*> segments;
-    Transform* parent = &root.transform();
-    float2 parentPivot{0, 0};
-    for (size_t i = 0; i < art.tail.size(); ++i) {
-        const SkinPart& part = art.tail[i];
-        GameObject& joint = GameObject::Create("Tail" + std::to_string(i), parent);
-        joint.transform().localPosition = OnWater(part.pivot - parentPivot);
-        GameObject& quad = GameObject::Create("Sprite", &joint.transform());
-        quad.transform().localPosition = OnWater(part.offset - part.pivot);
-        Part(quad, part, 10 - static_cast<int>(i));
-        segments.push_back(&joint.transform());
-        parent = &joint.transform();
-        parentPivot = part.pivot;
-    }
-    if (!segments.empty()) root.AddComponent<TailMotion>().SetSegments(segments);
+    ModelParts::ChainTail(root, art.tail, kModelScale, 10);
 
     // The jaw turns about its hinge's local z, which here stands upright, so the bite shows as a
     // swing over the water.

@@ -21,28 +21,10 @@
 #include "support/GameTestSupport.h"
 #include "support/PrefsFixture.h"
 #include "support/RecordingAnalytics.h"
+#include "support/ScriptedAds.h"
 #include "support/UiTestHarness.h"
 
 namespace shoal::test {
-
-// Rewarded ads whose readiness and results the test sets, offer by offer.
-class ScriptedAds final : public SimulatedAdService {
-public:
-    bool ready = true;
-    std::deque<AdResult> results;  // empty: Success
-    std::vector<std::string> opened;
-
-    bool IsReady(std::string_view) override { return ready; }
-    void Open(std::string_view position, std::function<void(AdResult)> onClosed) override {
-        opened.emplace_back(position);
-        AdResult result = AdResult::Success;
-        if (!results.empty()) {
-            result = results.front();
-            results.pop_front();
-        }
-        if (onClosed) Scheduler::After(0, [onClosed, result] { onClosed(result); });
-    }
-};
 
 // The menu with its upgrade buttons on the headless game, the built-in tuning table, an empty
 // store and scripted ads. Build() after setting coins and levels: the buttons refresh as they

@@ -15,30 +15,14 @@
 #include "platform/ui/UiSystem.h"
 #include "services/SDKManager.h"
 #include "support/GameTestSupport.h"
+#include "support/ScriptedAds.h"
 
 namespace shoal {
 namespace {
 
 using AdSlot = Locator<IAdService, ServiceTier::Platform>;
 
-// A service whose readiness and results the test scripts, offer by offer.
-class ScriptedAdService : public SimulatedAdService {
-public:
-    bool ready = true;
-    std::deque<AdResult> results;  // empty: Success
-    std::vector<std::string> opened;
-
-    bool IsReady(std::string_view) override { return ready; }
-    void Open(std::string_view position, std::function<void(AdResult)> onClosed) override {
-        opened.emplace_back(position);
-        AdResult result = AdResult::Success;
-        if (!results.empty()) {
-            result = results.front();
-            results.pop_front();
-        }
-        if (onClosed) Scheduler::After(0, [onClosed, result] { onClosed(result); });
-    }
-};
+using ScriptedAdService = test::ScriptedAds;
 
 class GameAdsTest : public ::testing::Test {
 protected:
