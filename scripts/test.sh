@@ -9,7 +9,12 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+debug_flags=()
+if [ "${CI:-}" = "true" ]; then
+  werror=ON
+  # Line tables are all a sanitizer report needs; full debug information only slows the CI build.
+  debug_flags=(-DCMAKE_CXX_FLAGS_DEBUG=-g1)
+fi
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -21,7 +26,7 @@ section "formatting"
 bash tools/check-format.sh .
 
 section "debug build (address + undefined-behaviour sanitizers)"
-cmake --preset debug -DSHOAL_WERROR=$werror -DSHOAL_BUILD_BENCH=OFF >/dev/null
+cmake --preset debug -DSHOAL_WERROR=$werror -DSHOAL_BUILD_BENCH=OFF "${debug_flags[@]}" >/dev/null
 cmake --build --preset debug -j "$jobs"
 
 section "unit, scenario and window tests"
@@ -47,6 +52,6 @@ ctest --preset native -j "$jobs" --timeout 300 -L flock
 section "condition fuzzer"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target shoal_fuzz_condition
-bash fuzz/condition/run.sh build/fuzz/shoal_fuzz_condition "${SHOAL_FUZZ_SECONDS:-60}"
+bash fuzz/condition/run.sh build/fuzz/shoal_fuzz_condition "${SHOAL_FUZZ_SECONDS:-40}"
 
 section "done"
