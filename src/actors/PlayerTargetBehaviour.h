@@ -29,7 +29,7 @@ public:
     ~PlayerTargetBehaviour() override;
 
     // Scene values.
-    Camera* CameraRig = nullptr;  // the spec's `Camera`: only its local position is animated
+    Camera* CameraRig = nullptr;  // the follow camera; only its local position is animated
     SpriteRenderer* Mask = nullptr;
     ParticleSystem* HealthParticle = nullptr;
     GameObject* Model = nullptr;  // the skin model is made under it

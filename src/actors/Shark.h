@@ -20,7 +20,7 @@ public:
     float Size = 3;
     float SizeMax = 2.8f;       // size at full health (player shark)
     bool AI = true;             // false only for the player shark
-    SharkHead* Head = nullptr;  // the spec's `SharkHead` field: the jaw of the current skin model
+    SharkHead* Head = nullptr;  // the jaw of the current skin model (named apart from its type)
     int FishEated = 0;
 
     const std::string& sharkSkin() const { return _sharkSkin; }

@@ -10,7 +10,7 @@ namespace shoal {
 
 using RoutineId = uint64_t;
 
-// A game-thread coroutine: the spec's "wait 1 s", "check once per frame". It runs until its
+// A game-thread coroutine: a timed rule such as "wait 1 s" or "check once per frame". It runs until its
 // first suspension when started, and the scheduler resumes it in the frame's delayed-call phase.
 //
 //   Routine Load() {
