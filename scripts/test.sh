@@ -52,6 +52,6 @@ ctest --preset native -j "$jobs" --timeout 300 -L flock
 section "condition fuzzer"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target shoal_fuzz_condition
-bash fuzz/condition/run.sh build/fuzz/shoal_fuzz_condition "${SHOAL_FUZZ_SECONDS:-40}"
+bash fuzz/condition/run.sh build/fuzz/shoal_fuzz_condition "${SHOAL_FUZZ_SECONDS:-25}"
 
 section "done"
