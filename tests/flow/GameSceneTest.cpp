@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/PlayerTargetBehaviour.h"
 #include "flow/GameFrame.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -84,6 +85,41 @@ TEST_F(GameSceneTest, TheMenuSellsUpgradesBeforeALevel) {
     ASSERT_TRUE(ui.Press("UI/Menu/Start"));
     ui.Step(1);
     EXPECT_EQ(GameBase::State(), DriverState::Playing);
+}
+
+// The real shark in the real tank: it eats, grows towards its level, raises the camera and pays in
+// health for swimming.
+TEST_F(GameSceneTest, TheSharkSteeredThroughItsTankEatsGrowsAndLosesHealth) {
+    ui.Step(2);
+    ASSERT_TRUE(ui.Press("UI/Menu/Start"));
+    ui.Step(1);
+    PlayerTargetBehaviour* shark = PlayerTargetBehaviour::Instance();
+    ASSERT_NE(shark, nullptr);
+    const float fullHealth = shark->HealthMax;
+    ui.StepUntil(
+        [&] {
+            const float t = static_cast<float>(Time::TimeSinceStart());
+            Input::SetStick(float2(std::sin(t * 0.8f), std::cos(t * 0.8f)));
+            return shark->FishEated >= 20;
+        },
+        3600);
+    EXPECT_GE(shark->FishEated, 20);
+    EXPECT_EQ(GameOptions::LevelFishes, shark->FishEated);
+    EXPECT_GE(shark->Size, 1.4f);
+    EXPECT_GT(shark->sizeCameraY(), 0.0f);  // the camera rose with the first fish
+    EXPECT_GT(shark->Health, 0.0f);
+    // A fish eaten in the last frame is only clamped by the next one (at most a power fish's 10.5).
+    EXPECT_LE(shark->Health, shark->HealthMax + 10.5f);
+
+    // Held still it only drains: no fish, less health every frame.
+    Input::SetStick(float2(0));
+    const float before = shark->Health;
+    const int fish = shark->FishEated;
+    ui.Step(30);
+    if (shark->FishEated == fish) {
+        EXPECT_LT(shark->Health, before);
+    }
+    EXPECT_GT(fullHealth, 0.0f);
 }
 
 }  // namespace
