@@ -33,13 +33,14 @@ section "unit, scenario and window tests"
 # Without a display the window tests open the offscreen video driver themselves.
 ctest --preset debug -j "$jobs" --timeout 300
 
-section "thread sanitizer: flock, jobs and entity store"
-# The whole game under this sanitizer (`--target shoal`, a short headless run) joins here once the
-# level loop is complete; it links and runs clean today, but costs CI more time than it finds now.
+section "thread sanitizer: flock, jobs, entity store and a short headless game"
 cmake --preset tsan -DSHOAL_WERROR=$werror >/dev/null
-cmake --build --preset tsan -j "$jobs" --target shoal_flock_tests shoal_platform_tests
+cmake --build --preset tsan -j "$jobs" --target shoal shoal_flock_tests shoal_platform_tests
 ctest --preset tsan -j "$jobs" --timeout 300 -L flock
 ctest --preset tsan -j "$jobs" --timeout 300 -L platform -R "Entity|Job|Parallel|Command|FileRemoteValues|HostileReaders|Radix|ThreadCount|AnalyticsLog"
+tsan_data=$(mktemp -d)
+./build/tsan/shoal --headless --frames 300 --data-dir "$tsan_data" >/dev/null
+rm -rf "$tsan_data"
 
 section "flock determinism with -march=native"
 # With the processor's own instruction set (fused multiply-adds among it) the flock must give the same
