@@ -25,9 +25,10 @@ import json
 import math
 import multiprocessing
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from pngfile import write_png  # noqa: E402
 
 PPU = 100.0       # model pixels per world unit of the model (before the game's scale)
 SAMPLES = 2       # supersampling per axis
@@ -1110,24 +1111,6 @@ def pack(sprites):
     height = y + shelf
     height = (height + 3) // 4 * 4
     return rects, height
-
-
-def write_png(path, width, height, rgba):
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        raw.extend(rgba[y * width * 4:(y + 1) * width * 4])
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def main():

@@ -14,9 +14,10 @@ the silhouette readable on a sea of any colour. The output is a pure function of
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from pngfile import write_png  # noqa: E402
 
 CELL = 64        # every sprite is square: the renderer draws each quad at one scale on both axes
 GUTTER = 2       # empty pixels around each cell, so smooth sampling never bleeds into a neighbour
@@ -346,24 +347,6 @@ def render_cell(layers, rim):
             else:
                 pixels.append((0.0, 0.0, 0.0, 0.0))
     return pixels
-
-
-def write_png(path, width, height, rgba):
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        raw.extend(rgba[y * width * 4:(y + 1) * width * 4])
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def main():

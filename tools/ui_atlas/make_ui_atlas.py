@@ -11,9 +11,10 @@ in white and greys so the screens colour them. Standard library only.
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from pngfile import write_png  # noqa: E402
 
 ATLAS = 512
 PAD = 2
@@ -339,19 +340,6 @@ def pack(groups):
     return places
 
 
-def write_png(path, w, h, rows):
-    raw = b"".join(b"\x00" + row for row in rows)
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "ui")
@@ -371,7 +359,7 @@ def main():
                 pixels[o:o + 4] = px
         index[s.name] = {"rect": [ox, oy, s.w, s.h], "border": list(s.border)}
     rows = [bytes(pixels[y * ATLAS * 4:(y + 1) * ATLAS * 4]) for y in range(ATLAS)]
-    write_png(os.path.join(out_dir, "ui_atlas.png"), ATLAS, ATLAS, rows)
+    write_png(os.path.join(out_dir, "ui_atlas.png"), ATLAS, ATLAS, b"".join(rows))
     with open(os.path.join(out_dir, "ui_atlas.json"), "w") as f:
         json.dump({"size": [ATLAS, ATLAS], "sprites": dict(sorted(index.items()))}, f, indent=1)
         f.write("\n")
