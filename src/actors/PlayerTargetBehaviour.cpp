@@ -303,7 +303,7 @@ void PlayerTargetBehaviour::Update() {
     if (Health > HealthMax) Health = HealthMax;
 
     // 11.–17. Heading, position and the model's turn.
-    Steer(dt);
+    Steer(dt, stick);
 
     // 18. An adventure run has no end, growth or camera.
     if (GameOptions::Adventure) return;
@@ -316,8 +316,7 @@ void PlayerTargetBehaviour::Update() {
     Grow();
 }
 
-void PlayerTargetBehaviour::Steer(float dt) {
-    const float2 stick = Input::Stick();
+void PlayerTargetBehaviour::Steer(float dt, const float2& stick) {
     float3 wish = newDirection + float3(2 * stick.x, 0, 2 * stick.y);
     wish.y = 0;
     newDirection = glm::length(wish) > 1e-6f ? glm::normalize(wish) : float3(0);

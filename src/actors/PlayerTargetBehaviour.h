@@ -114,7 +114,7 @@ private:
     void SizeYReset();
     void ApplySkinValues(const std::string& skin);
     void RestoreTail();
-    void Steer(float dt);
+    void Steer(float dt, const float2& stick);
     void Grow();
     void TweenModelScale(float size, float seconds);
     void Spawn(const std::string& path);

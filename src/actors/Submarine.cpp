@@ -57,18 +57,16 @@ void Submarine::Pass() {
     t.localScale = float3(Random::Range(10.0f, 15.0f));
     t.SetRotation(steering::LookAlong(float3(0) - t.position()));
     Tweens::LocalMove(t, -from, 60).OnComplete([this] {
-        if (_sprite) {
-            Tweens::ColorTo([s = _sprite] { return s->color; }, [s = _sprite](const Color& c) { s->color = c; }, _empty,
-                            0.8f)
-                .SetTarget(_sprite);
-        }
+        FadeTo(_empty);
         _spawnTime = Random::Range(TimeFrom, TimeTo);
     });
-    if (_sprite) {
-        Tweens::ColorTo([s = _sprite] { return s->color; }, [s = _sprite](const Color& c) { s->color = c; },
-                        _spriteColor, 0.8f)
-            .SetTarget(_sprite);
-    }
+    FadeTo(_spriteColor);
+}
+
+void Submarine::FadeTo(const Color& color) {
+    if (!_sprite) return;
+    SpriteRenderer* s = _sprite;
+    Tweens::ColorTo([s] { return s->color; }, [s](const Color& c) { s->color = c; }, color, 0.8f).SetTarget(s);
 }
 
 }  // namespace shoal

@@ -27,6 +27,7 @@ protected:
 private:
     static bool LevelReached(int mission);
     void Pass();
+    void FadeTo(const Color& color);
 
     SpriteRenderer* _sprite = nullptr;
     Color _spriteColor{1, 1, 1, 1};
