@@ -111,7 +111,7 @@ private:
         float3 centre;
     };
     static constexpr float kEvery = 1.0f;
-    static constexpr float kNear = 220;
+    static constexpr float kNear = 120;  // the next school comes into view before the last one leaves it
     static constexpr float kAhead = 160;
     static constexpr float kLetGo = 600;
     static constexpr int kSchool = 400;
