@@ -49,7 +49,8 @@ def check(root, layers):
             if WINDOW.match(target) and "platform/sdl" not in allowed:
                 faults.append(f"{rel}:{n}: window header {target} outside src/platform/sdl")
                 continue
-            target_folder, _ = owner(target, layers)
+            # Our headers always name their folder; <map> and the like are the standard library's.
+            target_folder, _ = owner(target, layers) if "/" in target else (None, None)
             if target_folder is not None and target_folder not in allowed:
                 faults.append(f"{rel}:{n}: includes {target}, but {folder} does not depend on {target_folder}")
     return faults
