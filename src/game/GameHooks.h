@@ -4,6 +4,8 @@
 
 namespace shoal {
 
+class Transform;
+
 // What the game driver asks of the parts of the game that sit beside it: the player shark, the
 // boss, the boosters, the globe, the mission window and the haptics. Each is a small interface
 // installed at start-up; until a part is installed its default does nothing, so the driver runs
@@ -80,6 +82,9 @@ struct GameHooks {
     ILevelEndListener* levelEnd = nullptr;
     IHaptics* haptics = nullptr;
     IMapGrid* map = nullptr;
+    // The screen controller's object: windows opened from the map (a special place's mission)
+    // go under it. None until the screens exist.
+    Transform* screenRoot = nullptr;
 
     // The installed hooks; unset ones are filled with the do-nothing defaults.
     static GameHooks& Current();
