@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actors/ActorTemplates.h"
+#include "actors/Boss.h"
 #include "actors/PlayerTargetBehaviour.h"
 #include "actors/SkinModels.h"
 #include "flock/BoidProxies.h"
@@ -157,7 +158,7 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
     player.UpdateFishSkin();
     GameHooks hooks = GameHooks::Current();
     hooks.playerShark = &player;
-    hooks.boss = &player;
+    hooks.boss = &BossSpawner::Instance();
     GameHooks::Install(hooks);
     return player;
 }
