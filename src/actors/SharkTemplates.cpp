@@ -37,15 +37,18 @@ float Positive(const JsonFields& fields, const char* key, float fallback, const 
 }
 
 void Parse(Values& values, const nlohmann::json& json) {
-    const JsonFields hunter(json.value("hunter", nlohmann::json::object()), std::string(kTag) + " hunter");
-    HunterValues& h = values.hunter;
+    // The fields read from these records, which must outlive them.
+    const nlohmann::json hunterJson = json.value("hunter", nlohmann::json::object());
+    const nlohmann::json bossJson = json.value("boss", nlohmann::json::object());
     const std::string hw = std::string(kTag) + " hunter";
+    const JsonFields hunter(hunterJson, hw);
+    HunterValues& h = values.hunter;
     h.TargetDistance = Positive(hunter, "TargetDistance", h.TargetDistance, hw);
     h.BitePower = Positive(hunter, "BitePower", h.BitePower, hw);
     h.Price = Positive(hunter, "Price", h.Price, hw);
 
     const std::string bw = std::string(kTag) + " boss";
-    const JsonFields boss(json.value("boss", nlohmann::json::object()), bw);
+    const JsonFields boss(bossJson, bw);
     BossValues& b = values.boss;
     b.Size = Positive(boss, "Size", b.Size, bw);
     b.MoveSpeed = Positive(boss, "MoveSpeed", b.MoveSpeed, bw);
