@@ -57,6 +57,7 @@ void Parse(Values& values, const nlohmann::json& json) {
     b.BiteDistance = Positive(boss, "BiteDistance", b.BiteDistance, bw);
     b.BitePower = Positive(boss, "BitePower", b.BitePower, bw);
     b.MoveRadius = Positive(boss, "MoveRadius", b.MoveRadius, bw);
+    b.StartDistance = boss.Require<float>("StartDistance", b.StartDistance);
     // 0 is a choice here: the boss then changes its wandering target only on arrival.
     b.timerSpeed = boss.Require<float>("timerSpeed", b.timerSpeed);
     if (b.timerSpeed < 0) {
@@ -148,9 +149,10 @@ void BuildHunterLabel(GameObject& root) {
     root.AddComponent<Expire>();
 }
 
-void Register(std::string path, void (*build)(GameObject&)) {
+void Register(std::string path, void (*build)(GameObject&), float3 position = float3(0)) {
     ObjectTemplate t;
     t.name = path.substr(path.rfind('/') + 1);
+    t.position = position;
     t.build = build;
     Resources::RegisterTemplate(std::move(path), std::move(t));
 }
@@ -167,7 +169,8 @@ const BossValues& Boss() {
 
 void Register() {
     Register("Prefab/Hunter", &BuildHunter);
-    Register("Prefab/Boss", &BuildBoss);
+    // The boss comes from ahead of the player, who starts at the origin.
+    Register("Prefab/Boss", &BuildBoss, float3(0, 0, Boss().StartDistance));
     Register("Prefab/FX/fx_fish_hunter", &BuildHunterLabel);
 }
 

@@ -24,6 +24,7 @@ struct BossValues {
     float RotateSpeed = 1;
     float Size = 3;
     float timerSpeed = 0;
+    float StartDistance = 150;  // where it is made, ahead of the player on +z
 };
 const HunterValues& Hunter();
 const BossValues& Boss();
