@@ -12,6 +12,7 @@
 #include "flow/GameBase.h"
 #include "flow/GameFrame.h"
 #include "flow/GameScene.h"
+#include "map/GameMap.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -92,10 +93,10 @@ int RunLevelBench(const LaunchOptions& options) {
     std::cout << fmt::format(
                      R"({{"bench":"level","level":{},"fish_tank":{},"tank_fish":{},"frames":{},"threads":{},)"
                      R"("wall_ms_median":{:.3f},"wall_ms_p95":{:.3f},"cpu_ms_median":{:.3f},"cpu_ms_p95":{:.3f},)"
-                     R"("fish_eaten":{},"state":"{}"}})",
+                     R"("fish_eaten":{},"map_cells":{},"state":"{}"}})",
                      level, tank, tankFish, frames, options.threads, Percentile(wall, 0.5), Percentile(wall, 0.95),
                      Percentile(cpu, 0.5), Percentile(cpu, 0.95), GameOptions::LevelFishes,
-                     DriverStateName(GameBase::State()))
+                     GameMap::Instance() ? GameMap::Instance()->chunks().size() : 0, DriverStateName(GameBase::State()))
               << '\n';
     Services::ResetAll();
     PlayerPrefs::Install(nullptr);

@@ -10,6 +10,7 @@
 #include "map/MapFixture.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/FakeRemoteValues.h"
 
 namespace shoal {
 namespace {
@@ -82,6 +83,19 @@ TEST_F(MapChunkSpawnTest, ARefilledSchoolPaysNothingButStillShowsTheLabel) {
     EXPECT_EQ(GameOptions::LevelScore, 0);
     EXPECT_EQ(GameOptions::LevelCoins, 0);
     EXPECT_EQ(Labels(), 1);
+}
+
+TEST_F(MapChunkSpawnTest, WithoutMapRevenueAClearedSchoolPaysNothingAndShowsNoLabel) {
+    test::FakeRemoteValues remote;
+    remote.values = {{"no_map_rev", "1"}};
+    GameConfig::InstallRemote(&remote);
+    MapChunkSpawn& spawn = Marker(300);
+    Eat(151, spawn);
+    Seconds(2.2f);
+    EXPECT_TRUE(spawn.removed());
+    EXPECT_EQ(GameOptions::LevelScore, 0);
+    EXPECT_EQ(Labels(), 0);
+    GameConfig::InstallRemote(nullptr);
 }
 
 TEST_F(MapChunkSpawnTest, OnAGoldLevelOrUnderTheGoldBoosterASchoolIsNeverCleared) {
