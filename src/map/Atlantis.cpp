@@ -3,6 +3,7 @@
 #include "map/MapSpecialLocation.h"
 #include "platform/Log.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scene/GameObject.h"
 #include "progression/GameOptions.h"
 
 namespace shoal {
