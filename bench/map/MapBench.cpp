@@ -59,6 +59,13 @@ public:
         PlayerPrefs::Install(nullptr);
     }
     void Step() { Engine::Step(_backend, false); }
+    // Back to the level's start: every fish gone at once (not faded), the tank filled again.
+    void Refill() {
+        GameFishes::RemoveAll();
+        Step();
+        GameFishes::Spawn(GameOptions::UFishInTank(GameOptions::UFishLevel()), GameOptions::Mission());
+        Step();
+    }
 
 private:
     InMemoryPreferences _prefs;
@@ -112,11 +119,12 @@ void BM_GenerateCell(benchmark::State& state) {
         for (const MapChunkSpawn* spawn : chunk.spawns()) fish += static_cast<size_t>(spawn->count());
         chunk.Destroy();
         GameObject::Destroy(object);
-        scene.Step();
+        scene.Refill();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["school_fish"] = static_cast<double>(fish);
+    state.counters["tank_fish"] = GameOptions::UFishInTank(GameOptions::UFishLevel());
     state.counters["lat"] = lat;
     state.counters["lon"] = lon;
 }
@@ -129,11 +137,11 @@ void BM_RebuildMap(benchmark::State& state) {
     for (auto _ : state) {
         GameMap::Init();
         state.PauseTiming();
-        GameFishes::RemoveAll();
-        scene.Step();
+        scene.Refill();
         state.ResumeTiming();
     }
     state.counters["cells"] = static_cast<double>(GameMap::Instance()->chunks().size());
+    state.counters["tank_fish"] = GameOptions::UFishInTank(GameOptions::UFishLevel());
 }
 BENCHMARK(BM_RebuildMap)->Arg(5)->Arg(50)->ArgName("level")->Unit(benchmark::kMillisecond)->Iterations(50);
 
