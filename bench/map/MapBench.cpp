@@ -2,6 +2,7 @@
 // (its floor, grounds, markers and their schools, creatures) and rebuilding the whole map.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/prefs/InMemoryPreferences.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -100,35 +102,90 @@ std::pair<int, int> MostExpensiveCell() {
     return best;
 }
 
+// A cell made the way the map makes one ahead of the shark.
+MapChunk& MakeCell(int lat, int lon) {
+    const GameMap::CellPlan plan = GameMap::PlanCell(lat, lon, false);
+    GameObject& object = GameObject::Create("Chunk");
+    MapChunk& chunk = object.AddComponent<MapChunk>();
+    chunk.Latitude = lat;
+    chunk.Longitude = lon;
+    chunk.Hash = plan.hash;
+    chunk.Hunters = plan.hunters;
+    chunk.Generate(plan.fishBudget, GameMap::kChunkSize / 3.0f);
+    return chunk;
+}
+
+size_t SchoolFish(const MapChunk& chunk) {
+    size_t fish = 0;
+    for (const MapChunkSpawn* spawn : chunk.spawns()) fish += static_cast<size_t>(spawn->count());
+    return fish;
+}
+
+bool Pending(const MapChunk& chunk) {
+    for (const MapChunkSpawn* spawn : chunk.spawns()) {
+        if (spawn->pending() > 0) return true;
+    }
+    return false;
+}
+
+// Generation itself: floor, grounds, markers (ids, sizes, triggers), hunters, creatures.
 void BM_GenerateCell(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     const auto [lat, lon] = MostExpensiveCell();
-    const GameMap::CellPlan plan = GameMap::PlanCell(lat, lon, false);
     size_t objects = 0, fish = 0;
     for (auto _ : state) {
-        GameObject& object = GameObject::Create("Chunk");
-        MapChunk& chunk = object.AddComponent<MapChunk>();
-        chunk.Latitude = lat;
-        chunk.Longitude = lon;
-        chunk.Hash = plan.hash;
-        chunk.Hunters = plan.hunters;
-        chunk.Generate(plan.fishBudget, GameMap::kChunkSize / 3.0f);
+        MapChunk& chunk = MakeCell(lat, lon);
         state.PauseTiming();
         objects = chunk.placed().size();
-        fish = 0;
-        for (const MapChunkSpawn* spawn : chunk.spawns()) fish += static_cast<size_t>(spawn->count());
+        fish = SchoolFish(chunk);
         chunk.Destroy();
-        GameObject::Destroy(object);
-        scene.Refill();
+        GameObject::Destroy(chunk.gameObject());
+        scene.Step();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["school_fish"] = static_cast<double>(fish);
-    state.counters["tank_fish"] = GameOptions::UFishInTank(GameOptions::UFishLevel());
     state.counters["lat"] = lat;
     state.counters["lon"] = lon;
 }
 BENCHMARK(BM_GenerateCell)->Arg(5)->Arg(50)->ArgName("level")->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The schools of that cell, made by its markers in the frames after it: the time is the dearest
+// of those frames' marker updates, `frames` how many frames they took.
+void BM_CellSchools(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    const auto [lat, lon] = MostExpensiveCell();
+    int frames = 0;
+    size_t fish = 0;
+    for (auto _ : state) {
+        MapChunk& chunk = MakeCell(lat, lon);
+        fish = SchoolFish(chunk);
+        World::Current().RunStarts();
+        double dearest = 0;
+        frames = 0;
+        while (Pending(chunk)) {
+            Time::BeginFrame(Time::kFixedStep);
+            const double t0 = Time::Clock().MonotonicSeconds();
+            World::Current().RunUpdates();
+            dearest = std::max(dearest, Time::Clock().MonotonicSeconds() - t0);
+            ++frames;
+        }
+        state.SetIterationTime(dearest);
+        chunk.Destroy();
+        GameObject::Destroy(chunk.gameObject());
+        scene.Refill();
+    }
+    state.counters["frames"] = frames;
+    state.counters["school_fish"] = static_cast<double>(fish);
+    state.counters["tank_fish"] = GameOptions::UFishInTank(GameOptions::UFishLevel());
+}
+BENCHMARK(BM_CellSchools)
+    ->Arg(5)
+    ->Arg(50)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
 
 // The rebuild at a level's end: the old cells, markers and schools go, the centre and the
 // shark's cell are made again with their schools.

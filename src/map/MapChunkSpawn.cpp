@@ -1,6 +1,7 @@
 #include "map/MapChunkSpawn.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "actors/PlayerTargetBehaviour.h"
@@ -11,6 +12,7 @@
 #include "game/GameCore.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "platform/Time.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
 #include "progression/CResources.h"
@@ -33,6 +35,23 @@ struct SchoolIds {
 
 SchoolIds& Ids() {
     return Locator<SchoolIds>::value();
+}
+
+// The fish the markers may still make this frame.
+struct FrameFish {
+    int64_t frame = -1;
+    int left = 0;
+};
+
+bool TakeFrameFish(int count) {
+    FrameFish& fish = Locator<FrameFish, ServiceTier::Scene>::value();
+    if (fish.frame != Time::FrameCount()) {
+        fish.frame = Time::FrameCount();
+        fish.left = MapChunkSpawn::kFishPerFrame;
+    }
+    if (fish.left < count && fish.left != MapChunkSpawn::kFishPerFrame) return false;
+    fish.left -= count;
+    return true;
 }
 
 float SchoolArea() {
@@ -70,8 +89,7 @@ void MapChunkSpawn::Spawn(int count) {
     _group = ++Ids().last;
     _count = _current = count;
     _min = static_cast<float>(count) / 2.0f;
-    const float3 at = transform().position();
-    GameFishes::SpawnAt(at.x, at.z, SchoolArea(), _group, count, GameOptions::Mission());
+    _pending = count;
     UpdateCollider();
 }
 
@@ -79,10 +97,24 @@ void MapChunkSpawn::Respawn() {
     if (_min > static_cast<float>(_current)) return;
     // A marker whose school was refused has nothing to refill (it would make stray fish under id 0).
     if (_group == 0) return;
-    const float3 at = transform().position();
-    GameFishes::SpawnAt(at.x, at.z, SchoolArea(), _group, _current, GameOptions::Mission());
+    _pending = _current;
     _respawned = true;
     UpdateCollider();
+}
+
+void MapChunkSpawn::Update() {
+    if (_pending > 0 && TakeFrameFish(_pending)) MakeSchool();
+}
+
+void MapChunkSpawn::MakeSchool() {
+    const float3 at = transform().position();
+    GameFishes::SpawnAt(at.x, at.z, SchoolArea(), _group, _pending, GameOptions::Mission());
+    _pending = 0;
+}
+
+// A cell switched off takes its fish away; what was not made yet is not made (Respawn asks again).
+void MapChunkSpawn::OnDisable() {
+    _pending = 0;
 }
 
 void MapChunkSpawn::UpdateCollider() {
@@ -127,6 +159,7 @@ void MapChunkSpawn::Clear() {
         Invoke(kClearedLabelDelay, [this] { ShowRemovedFX(); });
     }
     RemoveMarker();
+    _pending = 0;
     GameFishes::RemoveByGroup(_group);
     if (_collider) _collider->SetEnabled(false);
     _removed = true;

@@ -18,12 +18,16 @@ class MapChunkSpawn : public Component {
 public:
     static constexpr int kMinSchool = 100;  // smaller schools are not made
     static constexpr float kTriggerRadius = 300;
+    // Fish the markers make in one frame: a new cell's schools come over its first frames, so a
+    // cell made ahead of the shark costs no frame more than this (and at least one school a frame).
+    static constexpr int kFishPerFrame = 2500;
 
     // School ids: run-wide, the next school takes the next one (2, 3, …).
     static int GroupLast();
     int Group() const { return _group; }
 
-    // Makes the school (counts below 100 are refused; above the factory's limit are capped).
+    // Makes the school (counts below 100 are refused; above the factory's limit are capped). Its
+    // id, size and trigger are set at once; its fish come in one of the next frames (Update).
     void Spawn(int count);
     // Fills the school up again with the fish not eaten, unless it was cleared.
     void Respawn();
@@ -40,6 +44,8 @@ public:
     bool removed() const { return _removed; }
     bool respawned() const { return _respawned; }
     bool listening() const { return _killToken != 0; }
+    // Fish asked for and not yet made.
+    int pending() const { return _pending; }
     GameObject* marker() const { return _marker; }
     float showDistance() const { return _showDistance; }
     SphereCollider* collider() const { return _collider; }
@@ -47,13 +53,16 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void OnTriggerEnter(SphereCollider& other) override;
     void OnTriggerExit(SphereCollider& other) override;
 
 private:
     void StopListening();
+    void MakeSchool();
     void Clear();
     void PointMarker();
 
@@ -61,6 +70,7 @@ private:
     int _current = 0;
     float _min = 0;
     int _count = 0;
+    int _pending = 0;
     bool _readyToRemove = false;
     bool _removed = false;
     bool _respawned = false;

@@ -98,6 +98,28 @@ TEST_F(MapChunkSpawnTest, WithoutMapRevenueAClearedSchoolPaysNothingAndShowsNoLa
     GameConfig::InstallRemote(nullptr);
 }
 
+TEST_F(MapChunkSpawnTest, SchoolsComeInTheNextFramesAFewThousandFishAFrame) {
+    MapChunkSpawn& a = Marker(2000);
+    MapChunkSpawn& b = Marker(2000);
+    MapChunkSpawn& c = Marker(5000);  // more than a frame's worth: alone in its frame
+    EXPECT_EQ(a.pending(), 2000);
+    Seconds(1.0f / 60.0f);
+    EXPECT_EQ(a.pending(), 0);
+    EXPECT_EQ(b.pending(), 2000);
+    Seconds(1.0f / 60.0f);
+    EXPECT_EQ(b.pending(), 0);
+    EXPECT_EQ(c.pending(), 5000);
+    Seconds(1.0f / 60.0f);
+    EXPECT_EQ(c.pending(), 0);
+    // A marker switched off before its school came makes none; switched on, it asks again.
+    MapChunkSpawn& d = Marker(300);
+    d.gameObject().SetActive(false);
+    EXPECT_EQ(d.pending(), 0);
+    d.gameObject().SetActive(true);
+    d.Respawn();
+    EXPECT_EQ(d.pending(), 300);
+}
+
 TEST_F(MapChunkSpawnTest, OnAGoldLevelOrUnderTheGoldBoosterASchoolIsNeverCleared) {
     for (bool booster : {false, true}) {
         GameOptions::LevelIsGold = !booster;
