@@ -1,5 +1,6 @@
 #include "screens/widgets/MaskAutoSize.h"
 
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
 #include "render/Camera.h"

@@ -197,7 +197,7 @@ void UIBooster::WithReward(GameBoosterType type, GameObject* icon, void (*effect
     std::weak_ptr<UIBooster*> alive = _alive;
     GameAds::ShowRewardedAd(kAdPosition, [alive, type, icon, effect](bool rewarded) {
         const std::shared_ptr<UIBooster*> self = alive.lock();
-        if (!rewarded || !self) return;
+        if (!rewarded || !self || (*self)->gameObject().destroyed()) return;
         effect();
         (*self)->_type = type;
         SetShown(icon, true);

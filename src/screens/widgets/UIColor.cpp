@@ -1,5 +1,6 @@
 #include "screens/widgets/UIColor.h"
 
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "progression/GameColors.h"
 

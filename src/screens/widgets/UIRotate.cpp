@@ -1,6 +1,7 @@
 #include "screens/widgets/UIRotate.h"
 
 #include "platform/Time.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
 
