@@ -1,10 +1,12 @@
 #include "screens/widgets/UIIceTips.h"
 
 #include "game/GameCore.h"
+#include "platform/Lang.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiLayout.h"
 #include "screens/WidgetHost.h"
@@ -12,6 +14,14 @@
 #include "services/GameEvents.h"
 
 namespace shoal {
+namespace {
+
+void SetText(const UiLayout& layout, std::string_view name, std::string_view zh) {
+    if (layout.root() == nullptr) return;
+    if (Text* text = layout.Find<Text>(name)) text->SetText(Lang::Tr(zh));
+}
+
+}  // namespace
 
 UIIceTips& UIIceTips::Build(GameObject& parent, UIBooster* booster) {
     const UiLayout layout = UiLayout::Build("widget_icetips", &parent);
@@ -23,6 +33,10 @@ UIIceTips& UIIceTips::Build(GameObject& parent, UIBooster* booster) {
         tips.Close = layout.Find<Button>("Close");
         tips.OpenAD = layout.Find<Button>("OpenAD");
     }
+    // The words are the code's, so they come in the player's language.
+    SetText(layout, "Title", "冰冻海洋");
+    SetText(layout, "Descr", "看一段视频，鱼群和鲨鱼几乎停住不动");
+    SetText(layout, "Card/OpenAD/Text", "免费冰冻");
     if (tips.Close != nullptr) tips.Close->AddListener([&tips] { tips.CloseIceTips(); });
     if (tips.OpenAD != nullptr) tips.OpenAD->AddListener([&tips] { tips.OnOpenAD(); });
     return tips;

@@ -21,6 +21,7 @@
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -33,6 +34,7 @@
 #include "screens/widgets/UICoinCollection.h"
 #include "screens/widgets/UIEnergy.h"
 #include "screens/widgets/UIHealth.h"
+#include "screens/widgets/UIIceTips.h"
 #include "support/GameTestSupport.h"
 #include "support/PrefsFixture.h"
 #include "support/ScriptedAds.h"
@@ -163,6 +165,24 @@ TEST_P(WidgetsScreenshotTest, BoosterRingCoinFlightAndHealth) {
     EXPECT_LT(Count({{bar.min.x + bar.width() * 0.55f, bar.min.y}, bar.max}, gold), 20);
     const auto red = [](const uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 40; };  // red over the sea
     EXPECT_GT(Count(energy.gameObject().GetComponent<RectTransform>()->ScreenRect(), red), 200);
+}
+
+TEST_P(WidgetsScreenshotTest, IceTipOffer) {
+    GameObject& hud = *UiLayout::Build("game").root();
+    UIIceTips& tips = UIIceTips::Build(hud, &UIBooster::Build(hud));
+    frames->Step(2);
+    Shoot(fmt::format("widgets_icetips_{}x{}.png", size.x, size.y));
+
+    // The card and its gold button lie inside the window, the button's label in white on it.
+    const UiRect card = tips.gameObject().Find("Card")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(card.min.x, 0);
+    EXPECT_LE(card.max.x, static_cast<float>(size.x));
+    const UiRect button = tips.OpenAD->GetComponent<RectTransform>()->ScreenRect();
+    const auto gold = [](const uint8_t* p) { return p[0] > 200 && p[1] > 120 && p[1] < 215 && p[2] < 90; };
+    const auto white = [](const uint8_t* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; };
+    EXPECT_GT(Count(button, gold), static_cast<int>(button.width() * button.height() * 0.4f));
+    EXPECT_GT(Count(button, white), 150);
+    EXPECT_GT(Count(tips.gameObject().Find("Card/Title")->GetComponent<RectTransform>()->ScreenRect(), white), 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WidgetsScreenshotTest, ::testing::Values(int2{1280, 720}, int2{720, 1280}),

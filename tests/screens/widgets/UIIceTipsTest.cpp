@@ -37,6 +37,7 @@ TEST_F(UIIceTipsTest, TheIceButtonOpensTheOfferOnlyWithAnAd) {
 TEST_F(UIIceTipsTest, PausesWhenMadeAndCloseGoesBack) {
     Build();
     EXPECT_TRUE(GameCore::Pause);
+    EXPECT_EQ(ui->Text("UI/IceTips/Card/OpenAD/Text"), "免费冰冻");
     const int before = host.postEffects;
     tips->Show();
     EXPECT_EQ(host.postEffects, before + 1);
