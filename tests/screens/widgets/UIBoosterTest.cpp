@@ -5,6 +5,7 @@
 #include "actors/Hunter.h"
 #include "flock/BoidSystem.h"
 #include "game/GameCore.h"
+#include "flow/GameBase.h"
 #include "game/GameHooks.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
@@ -137,7 +138,7 @@ TEST_F(UIBoosterTest, TheLevelEndAndTheDriversResetEndIt) {
     ui->Step(2);
     ASSERT_NE(Effects::Now(), kNormal);
     GameOptions::LevelCoinsScale = 2;
-    GameHooks::Current().boosters->ResetBoosters();
+    GameBase::ResetGameValues();
     EXPECT_EQ(Effects::Now(), kNormal);
     EXPECT_EQ(GameOptions::LevelCoinsScale, 1);
 }
