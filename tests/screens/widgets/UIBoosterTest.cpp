@@ -4,8 +4,8 @@
 
 #include "actors/Hunter.h"
 #include "flock/BoidSystem.h"
-#include "game/GameCore.h"
 #include "flow/GameBase.h"
+#include "game/GameCore.h"
 #include "game/GameHooks.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
