@@ -14,6 +14,8 @@ void Atlantis::Awake() {
 }
 
 void Atlantis::OnTriggerEnter(SphereCollider& other) {
+    // A trigger added after this component woke is still the one to switch off.
+    if (!_colider) _colider = GetComponent<SphereCollider>();
     if (!MapSpecialLocation::IsPlayerVisit(other)) return;
     Log::Message("<color=#FF0000>[atlantis]</color> Visit lost city of Atlantis");
     MapSpecialLocation::OpenMissionWindow(kMission);

@@ -39,6 +39,8 @@ void MapSpecialLocation::Awake() {
 }
 
 void MapSpecialLocation::OnTriggerEnter(SphereCollider& other) {
+    // A trigger added after this component woke is still the one to switch off.
+    if (!_colider) _colider = GetComponent<SphereCollider>();
     if (!IsPlayerVisit(other)) return;
     if (!Mission.empty()) OpenMissionWindow(Mission);
     // Once per place: coming back does not open it again.
