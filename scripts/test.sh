@@ -32,6 +32,7 @@ cmake --build --preset debug -j "$jobs"
 section "unit, scenario and window tests"
 # Without a display the window tests open the offscreen video driver themselves.
 ctest --preset debug -j "$jobs" --timeout 300
+./build/debug/shoal --check-data
 
 section "thread sanitizer: flock, jobs, entity store and a short headless game"
 cmake --preset tsan -DSHOAL_WERROR=$werror >/dev/null
