@@ -92,8 +92,7 @@ void CheckMission(const MissionJson& m, size_t index, std::string_view file, std
     if (m.title.empty()) check.Add(place, "no title");
     CheckGoal(m, index, place, check);
     if (!MissionStyle::Get().HasIcon(m.icon)) {
-        check.Add(place,
-                  fmt::format("icon \"{}\" is not in the mission icon set (data/ui/mission_style.json)", m.icon));
+        check.Add(place, fmt::format("icon \"{}\" is not in the mission icon set (data/mission_style.json)", m.icon));
     }
     if (!m.ename.empty() && !GameWrites(m.ename)) {
         check.Add(place, fmt::format("progress variable \"{}\" is never written by the game", m.ename));
@@ -215,10 +214,10 @@ void CheckBuiltInAchievements(DataCheck& check) {
 // ---- Art ----
 
 void CheckMissionStyle(DataCheck& check) {
-    constexpr std::string_view kPlace = "data/ui/mission_style.json";
+    constexpr std::string_view kPlace = "data/mission_style.json";
     MissionStyle style;
     const auto lines = LinesOf("[mission]", [&] {
-        const std::string text = ResourceText("ui/mission_style");
+        const std::string text = ResourceText("mission_style");
         if (text.empty()) {
             Log::Warning("[mission] the file is missing");
             return;

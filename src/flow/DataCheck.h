@@ -40,7 +40,7 @@ void CheckAchievementCatalogue(std::string_view text, std::string_view place, Da
 void CheckBuiltInMissions(DataCheck& check);
 void CheckConfiguredMissions(DataCheck& check);
 void CheckBuiltInAchievements(DataCheck& check);
-// The mission icon set and places (data/ui/mission_style.json): every sprite is in the UI atlas.
+// The mission icon set and places (data/mission_style.json): every sprite is in the UI atlas.
 void CheckMissionStyle(DataCheck& check);
 // data/animations.json: every animation has frames, a frame time and sprites of "Atlas/Units".
 void CheckAnimations(DataCheck& check);

@@ -12,7 +12,7 @@
 namespace shoal {
 namespace {
 
-constexpr std::string_view kStyleFile = "ui/mission_style";
+constexpr std::string_view kStyleFile = "mission_style";
 
 Color ReadColor(const nlohmann::json& object, std::string_view key, Color fallback, std::string_view where) {
     if (!object.is_object() || !object.contains(key)) return fallback;
@@ -38,7 +38,7 @@ struct LoadedStyle {
     MissionStyle style = [] {
         const auto text = Resources::LoadText(kStyleFile);
         if (!text) {
-            Log::Warning("[mission] data/ui/mission_style.json is missing; every icon is the fish");
+            Log::Warning("[mission] data/mission_style.json is missing; every icon is the fish");
             return MissionStyle{};
         }
         return MissionStyle::FromText(text->text, "mission_style");

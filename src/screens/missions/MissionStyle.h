@@ -10,7 +10,7 @@ namespace shoal {
 
 class Image;
 
-// How the mission windows look, from data/ui/mission_style.json: the mission icon set (an icon
+// How the mission windows look, from data/mission_style.json: the mission icon set (an icon
 // name of the catalogue to a UI sprite and its tint), the window colours, the goals of the map's
 // special places, and the colours of the level strip. Read once per run; a missing or broken
 // file keeps the defaults below with one log line.

@@ -487,6 +487,10 @@ void UIMission::OnClick() {
 }
 
 void UIMission::OnFinish() {
+    if (endLevel) {
+        endLevel();
+        return;
+    }
     if (PlayerTargetBehaviour* player = PlayerTargetBehaviour::Instance()) {
         player->EndGame();
     } else {

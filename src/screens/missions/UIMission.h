@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,9 @@ public:
     void RemoveWindow(float delay);
     // Where the reward coins fly (nullptr: they are credited at once) and the wallet display.
     void SetMissionTarget(RectTransform* target, GameObject* coins);
+
+    // How the window ends the level (unset: the player shark's EndGame, as the shark does itself).
+    std::function<void()> endLevel;
 
     // ---- Handlers ----
     void OnClick();
