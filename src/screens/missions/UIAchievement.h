@@ -67,7 +67,7 @@ public:
 
     const std::vector<AchievementJson>& kinds() const { return *_achievementJson; }
 
-    static constexpr float kRowHeight = 150;
+    static constexpr float kRowHeight = 118;
 
 protected:
     void Awake() override;
