@@ -23,6 +23,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiLayout.h"
 #include "progression/GameConfig.h"
+#include "render/ActorAtlas.h"
 #include "render/Atlas.h"
 #include "screens/missions/MissionStyle.h"
 #include "screens/missions/MissionTemplates.h"
@@ -38,6 +39,7 @@ const DataCheckEntry kChecks[] = {
     {"achievements", &CheckBuiltInAchievements},
     {"mission style", &CheckMissionStyle},
     {"animations", &CheckAnimations},
+    {"skin and creature art", &CheckModelArt},
     {"layouts", &CheckLayouts},
     {"templates", &CheckTemplates},
 };
@@ -273,6 +275,46 @@ void CheckAnimations(DataCheck& check) {
         }
         for (const std::string& sprite : *sprites) {
             if (!atlas.HasUnits(sprite)) check.Add(place, fmt::format("sprite \"{}\" is not in Atlas/Units", sprite));
+        }
+    }
+}
+
+// Every "sprite" named anywhere below `value`, with the path that leads to it.
+void CollectSprites(const nlohmann::json& value, const std::string& path,
+                    std::vector<std::pair<std::string, std::string>>& out) {
+    if (value.is_object()) {
+        for (const auto& [key, child] : value.items()) {
+            if (key == "sprite" && child.is_string()) {
+                out.emplace_back(path, child.get<std::string>());
+            } else {
+                CollectSprites(child, path.empty() ? key : path + "." + key, out);
+            }
+        }
+    } else if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i) CollectSprites(value[i], fmt::format("{}[{}]", path, i), out);
+    }
+}
+
+void CheckModelArt(DataCheck& check) {
+    for (std::string_view file : {"skins", "creatures"}) {
+        const std::string place = fmt::format("data/{}.json", file);
+        const auto root = Json::Parse(ResourceText(file));
+        if (!root || !root->is_object()) {
+            check.Add(place, "not a JSON object");
+            continue;
+        }
+        const auto atlasName = root->contains("atlas") ? Json::As<std::string>((*root)["atlas"]) : std::nullopt;
+        const Atlas* atlas = atlasName ? ActorAtlas::ByPath(*atlasName) : nullptr;
+        if (atlas == nullptr) {
+            check.Add(place, "\"atlas\" names no atlas (\"Atlas/Units\" or \"Atlas/Actors\")");
+            continue;
+        }
+        std::vector<std::pair<std::string, std::string>> sprites;
+        CollectSprites(*root, "", sprites);
+        for (const auto& [path, sprite] : sprites) {
+            if (!atlas->HasUnits(sprite)) {
+                check.Add(place, fmt::format("{}: sprite \"{}\" is not in {}", path, sprite, *atlasName));
+            }
         }
     }
 }

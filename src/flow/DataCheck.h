@@ -44,6 +44,8 @@ void CheckBuiltInAchievements(DataCheck& check);
 void CheckMissionStyle(DataCheck& check);
 // data/animations.json: every animation has frames, a frame time and sprites of "Atlas/Units".
 void CheckAnimations(DataCheck& check);
+// data/skins.json and data/creatures.json: every sprite they name is in the atlas they name.
+void CheckModelArt(DataCheck& check);
 // Every layout of data/ui builds without a complaint.
 void CheckLayouts(DataCheck& check);
 // The object templates the data names: a skin's "Prefab/fishes/<id>", a creature's
