@@ -35,6 +35,7 @@ namespace {
 // The window statics: the last one made and the kind of the last bonus goal.
 struct WindowState {
     UIMission* instance = nullptr;
+    std::vector<const UIMission*> live;
     std::string prevMission;
 };
 
@@ -132,6 +133,12 @@ UIMission* UIMission::Instance() {
     return Windows().instance;
 }
 
+bool UIMission::IsAlive(const UIMission* window) {
+    const auto& live = Windows().live;
+    return window != nullptr && std::find(live.begin(), live.end(), window) != live.end() && !window->destroyed() &&
+           !window->gameObject().destroyed();
+}
+
 const std::string& UIMission::PrevMission() {
     return Windows().prevMission;
 }
@@ -164,6 +171,7 @@ void UIMission::Awake() {
         _finishAch = FindQuiet(*root, "FinishAch");
     }
     Windows().instance = this;
+    Windows().live.push_back(this);
     if (_button != nullptr) _button->AddListener([this] { OnClick(); });
     if (_finish != nullptr) _finish->AddListener([this] { OnFinish(); });
     SetShown(_finish, false);
@@ -186,6 +194,7 @@ void UIMission::OnDestroy() {
     }
     if (_canvas != nullptr) Tweens::Kill(_canvas);
     if (Windows().instance == this) Windows().instance = nullptr;
+    std::erase(Windows().live, this);
 }
 
 void UIMission::LateUpdate() {

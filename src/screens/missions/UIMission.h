@@ -31,6 +31,15 @@ class Transform;
 // "Prefab/UI/MissionBar" and "Prefab/UI/MissionIcon" (the main mission, the second on boss
 // levels), each built from its layout (data/ui/mission_window.json, mission_bar.json,
 // mission_icon.json) with the elements named below.
+//
+// How the screens use it:
+//   menu:   destroy the previous main window, then CreateMain(menuPanel) (it places itself at
+//           (0, -200) and stays hidden on level index 0); play: move it under the controller
+//           (transform().SetParent) so it stays in view; the first level shows it with ShowWindow(1).
+//   HUD:    a bonus goal is CreateWindow(hud), AutoMinimize(3), SetRandom(), SetPosition(0, -400),
+//           SetFade(0), ShowWindow(1), SetMissionTarget(coinTarget, coins); a tip is the same with
+//           SetAchTips(kind, rank) and SetAchWindow(1) in place of SetRandom and ShowWindow. Both
+//           remove themselves; the HUD keeps the pointer and asks IsAlive before it uses it.
 class UIMission final : public Component, public IMissionWindow {
 public:
     explicit UIMission(UiLayout layout) : _layout(std::move(layout)) {}
@@ -43,6 +52,8 @@ public:
     static UIMission* CreateWindow(Transform& parent);
     // The last window made (nullptr once it is gone).
     static UIMission* Instance();
+    // Whether `window` still exists (fading out counts; safe for any pointer, also one long gone).
+    static bool IsAlive(const UIMission* window);
     // Kind of the last random bonus goal, never offered twice in a row.
     static const std::string& PrevMission();
 

@@ -122,7 +122,9 @@ TEST_F(UIMissionTest, AGoldGoalReadsItsTargetAndPaysItsCoinsWhenMet) {
     // Coins a second later (no target: credited at once), then the window goes.
     ui->Step(kSecond + 2);
     EXPECT_FLOAT_EQ(GameOptions::LevelCoins, 100.0f);
+    EXPECT_TRUE(UIMission::IsAlive(&window));  // still fading out
     EXPECT_TRUE(ui->StepUntil([&] { return ui->Find(kBonus) == nullptr; }, 3 * kSecond));
+    EXPECT_FALSE(UIMission::IsAlive(&window));
 }
 
 TEST_F(UIMissionTest, RewardCoinsFlyToTheirTargetBeforeTheyCount) {
