@@ -25,8 +25,8 @@
 #include "platform/ui/UiTweens.h"
 #include "progression/CResources.h"
 #include "progression/GameOptions.h"
-#include "screens/missions/MissionCoinFlight.h"
 #include "screens/missions/MissionStyle.h"
+#include "screens/widgets/UICoinCollection.h"
 #include "services/GameEvents.h"
 
 namespace shoal {
@@ -163,7 +163,12 @@ void UIMission::Awake() {
     _checkMark = FindPart<Image>(root, "Check");
     _bgFill = FindPart<Image>(root, "BgFill");
     _finish = FindPart<Button>(root, "Finish");
-    _coinFrom = FindPart<RectTransform>(root, "CoinCollection");
+    if (root != nullptr) {
+        if (GameObject* from = FindQuiet(*root, "CoinCollection")) {
+            _coinCollection = &from->AddComponent<UICoinCollection>();
+            _coinCollection->OnCoinsTrack.Subscribe([this] { OnCoinsTrack(); });
+        }
+    }
     if (root != nullptr) {
         _bg = FindQuiet(*root, "Bg");
         _line = FindQuiet(*root, "Line");
@@ -480,9 +485,13 @@ void UIMission::RemoveWindow(float delay) {
     UiTweens::Fade(*_canvas, 0, 0.7f).SetDelay(delay).OnComplete(remove);
 }
 
-void UIMission::SetMissionTarget(RectTransform* target, GameObject* coins) {
+void UIMission::SetMissionTarget(Transform* target, Coins* coins) {
     _coinTarget = target;
     _coinDisplay = coins;
+    if (_coinCollection != nullptr) {
+        _coinCollection->Target = target;
+        _coinCollection->Display = coins;
+    }
 }
 
 // ---- Handlers ----
@@ -522,12 +531,11 @@ void UIMission::OnLevelEnd() {
 
 void UIMission::SpawnCoinsAndHide() {
     if (_reward > 0) {
-        // The credit must not depend on the window: a bonus window is gone soon after.
-        const int reward = _reward;
-        if (_coinFrom != nullptr) {
-            FlyMissionCoins(*_coinFrom, _coinTarget, [reward] { CreditLevelCoins(reward); });
+        // The coins count when they arrive (OnCoinsTrack); with nowhere to fly they count at once.
+        if (_coinCollection != nullptr && _coinTarget != nullptr) {
+            _coinCollection->Spawn();
         } else {
-            CreditLevelCoins(reward);
+            OnCoinsTrack();
         }
     }
     if (!_main) {

@@ -14,12 +14,14 @@
 namespace shoal {
 
 class Button;
+class Coins;
 class GameObject;
 class Image;
 class Panel;
 class RectTransform;
 class Text;
 class Transform;
+class UICoinCollection;
 
 // The small window that shows a goal and watches it: the level's main mission (on the menu and
 // in play), a random bonus goal of the HUD, an achievement tip, or the goal of a special place on
@@ -79,8 +81,8 @@ public:
     // Fades in as an achievement tip and removes itself 2 s later.
     void SetAchWindow(float speed);
     void RemoveWindow(float delay);
-    // Where the reward coins fly (nullptr: they are credited at once) and the wallet display.
-    void SetMissionTarget(RectTransform* target, GameObject* coins);
+    // Where the reward coins fly (nullptr: they are credited at once) and the display they go into.
+    void SetMissionTarget(Transform* target, Coins* coins);
 
     // How the window ends the level (unset: the player shark's EndGame, as the shark does itself).
     std::function<void()> endLevel;
@@ -106,8 +108,8 @@ public:
     bool showProgress() const { return _showProgress; }
     float timeToMinimize() const { return _timeToMinimize; }
     const UiLayout& layout() const { return _layout; }
-    RectTransform* coinTarget() const { return _coinTarget; }
-    GameObject* coinDisplay() const { return _coinDisplay; }
+    Transform* coinTarget() const { return _coinTarget; }
+    Coins* coinDisplay() const { return _coinDisplay; }
 
     // Motion of the window (seconds, canvas units).
     static constexpr float kExpandScaleSeconds = 0.6f;
@@ -149,10 +151,10 @@ private:
     GameObject* _coin = nullptr;
     GameObject* _finishAch = nullptr;
     Button* _finish = nullptr;
-    RectTransform* _coinFrom = nullptr;
+    UICoinCollection* _coinCollection = nullptr;  // on the element "CoinCollection"
 
-    RectTransform* _coinTarget = nullptr;
-    GameObject* _coinDisplay = nullptr;
+    Transform* _coinTarget = nullptr;
+    Coins* _coinDisplay = nullptr;
 
     bool _hidden = false;
     bool _minimized = false;

@@ -134,10 +134,10 @@ TEST_F(UIMissionTest, RewardCoinsFlyToTheirTargetBeforeTheyCount) {
         screen.root());
     UIMission& window = Bonus();
     window.SetMission("power");
-    window.SetMissionTarget(counter.root()->GetComponent<RectTransform>(), nullptr);
+    window.SetMissionTarget(&counter.root()->transform(), nullptr);
     GameMissions::SetValue("power", 8);
     ui->Step(2 * kSecond + 4);  // met after 1 s, coins spawn 1 s later
-    EXPECT_NE(ui->Find(std::string(kBonus) + "/CoinCollection/FlyingCoin"), nullptr);
+    EXPECT_NE(ui->Find(std::string(kBonus) + "/CoinCollection/FlyCoin"), nullptr);
     EXPECT_FLOAT_EQ(GameOptions::LevelCoins, 0.0f);
     ui->Step(kSecond);
     EXPECT_FLOAT_EQ(GameOptions::LevelCoins, 100.0f);
