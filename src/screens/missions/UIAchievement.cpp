@@ -104,6 +104,12 @@ AchievementItem UIAchievement::CheckReachAch(const AchievementJson*& json) {
     return AchievementItem{0, -1, 0};
 }
 
+std::string_view UIAchievement::IconOf(std::string_view type) {
+    if (type == "boss") return "shark";
+    if (type == "fish") return "tank";
+    return type;
+}
+
 // ---- Building ----
 
 UIAchievement& UIAchievement::Build(GameObject& parent) {
@@ -123,7 +129,7 @@ UIAchievement& UIAchievement::Build(GameObject& parent) {
             rect->pivot = {0.5f, 1.0f};
             rect->anchoredPosition = {0, -static_cast<float>(i) * kRowHeight};
         }
-        ShowMissionIcon(row.Find<Image>("Icon"), kinds[i].type);
+        ShowMissionIcon(row.Find<Image>("Icon"), IconOf(kinds[i].type));
         screen.Items.push_back(root);
         screen.ItemTitle.push_back(row.Find<Text>("Title"));
         screen.ItemContent.push_back(row.Find<Text>("Content"));

@@ -62,6 +62,8 @@ public:
     static AchievementStanding Standing(const AchievementJson& kind);
     // Whether some row has a reward waiting (what MenuRed shows).
     static bool RewardWaiting();
+    // The mission icon of an achievement kind ("boss" is the shark hunter's: the shark).
+    static std::string_view IconOf(std::string_view type);
     // A red badge in the upper right corner of `button` (for Main's achievements button), hidden.
     static GameObject& BuildMenuBadge(GameObject& button);
 

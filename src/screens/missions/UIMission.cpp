@@ -26,6 +26,7 @@
 #include "progression/CResources.h"
 #include "progression/GameOptions.h"
 #include "screens/missions/MissionStyle.h"
+#include "screens/missions/UIAchievement.h"
 #include "screens/widgets/UICoinCollection.h"
 #include "services/GameEvents.h"
 
@@ -352,7 +353,7 @@ void UIMission::SetAchTips(const AchievementJson& kind, const AchievementItem& r
     SetText(_level, Lang::Tr(kind.title));
     SetText(_short, Lang::Format(kind.content, rank.target));
     SetText(_descr, Lang::Format(kind.content, rank.target));
-    ShowMissionIcon(_icon, kind.type);
+    ShowMissionIcon(_icon, UIAchievement::IconOf(kind.type));
     _missionType = kind.type;
     SetShown(_coin, false);
     if (_buttonImage != nullptr) _buttonImage->color = MissionStyle::Get().yellow;
