@@ -32,6 +32,7 @@ cmake --build --preset debug -j "$jobs"
 section "unit, scenario and window tests"
 # Without a display the window tests open the offscreen video driver themselves.
 ctest --preset debug -j "$jobs" --timeout 300
+./build/debug/shoal --check-data
 
 section "installed game: files, menu entry, metadata, man page"
 # Installed into a throwaway prefix, the game must start from there and read its files there.

@@ -25,6 +25,7 @@
 #include "render/ParticleSystem.h"
 #include "screens/MenuUpgrades.h"
 #include "screens/ScreenController.h"
+#include "screens/missions/MissionTemplates.h"
 #include "world/GlobeControl.h"
 
 namespace shoal {
@@ -86,6 +87,7 @@ private:
 PlayerTargetBehaviour& BuildSeaAndShark() {
     SkinModels::Register();
     ActorTemplates::Register();
+    MissionTemplates::Register();
     GameObject::Create("Sea").AddComponent<Ocean>();
     // The Earth under the sea: where the shark is, the coasts that push it back, the distance.
     GameObject::Create("Globe").AddComponent<GlobeControl>();
