@@ -13,9 +13,9 @@ class Image;
 // towards the border. Sits on a stretched UI element under the panels; Build makes the bands.
 class Vignette final : public Component {
 public:
-    static constexpr int kBands = 8;
-    static constexpr float kBandWidth = 22.0f;  // layout units per band
-    static constexpr float kEdgeAlpha = 0.55f;  // the outermost band
+    static constexpr int kBands = 14;
+    static constexpr float kBandWidth = 12.0f;  // layout units per band
+    static constexpr float kEdgeAlpha = 0.32f;  // the outermost band
 
     void Build();
     void SetColor(const Color& color);
