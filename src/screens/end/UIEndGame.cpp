@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "game/GameCore.h"
 #include "missions/GameMissions.h"
@@ -29,6 +31,17 @@ namespace {
 
 constexpr int kRateUsLevels[] = {3, 15, 40, 80};
 constexpr float kDistanceLineKm = 100;
+
+// The creatures a level ending in 5 opens, by the name the progression gives them.
+std::string CreatureName(const std::string& id) {
+    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+        {"stingray", "魟鱼"}, {"turtle", "海龟"}, {"squid", "鱿鱼"},
+        {"orca", "虎鲸"},     {"whale", "鲸鱼"},  {"buterfly", "蝴蝶鱼"}};
+    for (const auto& [key, name] : kNames) {
+        if (key == id) return Lang::Tr(name);
+    }
+    return id;
+}
 
 void TapFeedback() {
     GameCore::Driver().DoVibrate();
@@ -102,7 +115,7 @@ void UIEndGame::Show() {
     const std::string creature = success && GameOptions::LevelIsOpen() ? GameOptions::Open() : std::string();
     if (!creature.empty()) {
         if (Open != nullptr) Open->SetSprite("icon_reward");
-        SetText(OpenName, Lang::Tr(creature));
+        SetText(OpenName, CreatureName(creature));
         SetShown(OpenContainer, true);
         wait = kRevealSeconds;
     } else {
