@@ -36,8 +36,9 @@ namespace {
 constexpr float kFadeOut = 0.3f;
 constexpr float kFadeIn = 0.7f;
 constexpr const char* kAdsGoldType = "gold_level";
-const Color kBoosterCyan{0, 1, 1, 1};
-const Color kVignetteBlack{0, 0, 0, 1};
+// The edge's opacity: a booster's cyan shows plainly over the light sea.
+const Color kBoosterCyan{0, 1, 1, 0.7f};
+const Color kVignetteBlack{0, 0, 0, 0.32f};
 
 constexpr const char* kPanelNames[kMainPanelCount] = {
     "Menu",       "InGame",        "End",     "Back",        "Shop",     "Shop2",       "Options",

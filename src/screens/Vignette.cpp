@@ -35,7 +35,7 @@ void Vignette::SetColor(const Color& color) {
         // Falls off with the square of the distance from the border: soft towards the middle.
         const float t = 1.0f - static_cast<float>(band) / static_cast<float>(kBands);
         Color c = color;
-        c.a = kEdgeAlpha * t * t;
+        c.a = color.a * t * t;
         _bands[i]->color = c;
     }
 }

@@ -15,15 +15,15 @@ class Vignette final : public Component {
 public:
     static constexpr int kBands = 14;
     static constexpr float kBandWidth = 12.0f;  // layout units per band
-    static constexpr float kEdgeAlpha = 0.32f;  // the outermost band
 
     void Build();
+    // The colour of the outermost band; its alpha falls off towards the middle.
     void SetColor(const Color& color);
     const Color& color() const { return _color; }
 
 private:
     std::vector<Image*> _bands;
-    Color _color{0, 0, 0, 1};
+    Color _color{0, 0, 0, 0.32f};
 };
 
 }  // namespace shoal

@@ -351,7 +351,7 @@ TEST_F(MainTest, TheVignetteFollowsQualityAndTurnsCyanWithABooster) {
     ASSERT_NE(vignette, nullptr);
     EXPECT_TRUE(vignette->activeSelf());
     main().SetCameraBooster(true);
-    EXPECT_EQ(vignette->GetComponent<Vignette>()->color(), Color(0, 1, 1, 1));
+    EXPECT_EQ(vignette->GetComponent<Vignette>()->color(), Color(0, 1, 1, 0.7f));
     main().SetCameraBooster(false);
     GameOptions::SetQualityHi(false);
     main().UpdatePostEffect();

@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kRateUsLevels[] = {3, 15, 40, 80};
 constexpr float kDistanceLineKm = 100;
+// The smaller lines under the score, in layout units.
+constexpr const char* kLineOpen = "\n<size=34>";
 
 // The creatures a level ending in 5 opens, by the name the progression gives them.
 std::string CreatureName(const std::string& id) {
@@ -187,15 +189,15 @@ void UIEndGame::ScoreTexts(bool success) {
         std::string text = "<color=#F9D041>" + Lang::Format("得分：{0}", GameOptions::LevelScore) + "</color>";
         const int km = GameOptions::LevelDistance();
         if (static_cast<float>(km) > kDistanceLineKm)
-            text += "\n<size=8>" + Lang::Format("距离：{0} 公里", km) + "</size>";
-        text += "\n<size=8>" + Lang::Format("捕获鱼：{0}", GameOptions::LevelFishes) + "</size>";
+            text += kLineOpen + Lang::Format("距离：{0} 公里", km) + "</size>";
+        text += kLineOpen + Lang::Format("捕获鱼：{0}", GameOptions::LevelFishes) + "</size>";
         if (GameOptions::LevelSharks > 0)
-            text += "\n<size=8>" + Lang::Format("捕获鲨鱼：{0}", GameOptions::LevelSharks) + "</size>";
+            text += kLineOpen + Lang::Format("捕获鲨鱼：{0}", GameOptions::LevelSharks) + "</size>";
         SetText(Score, text);
     } else if (!success && !boss) {
         SetShown(Reason, !GameOptions::LevelKilledByHunter);
     } else if (success && boss) {
-        SetText(Score, Lang::Format("得分：{0}", GameOptions::LevelFishes) + "\n<size=8>" +
+        SetText(Score, Lang::Format("得分：{0}", GameOptions::LevelFishes) + kLineOpen +
                            Lang::Format("捕获鱼：{0}", GameOptions::LevelFishes) + "</size>");
     }
     if (success) {

@@ -379,8 +379,8 @@ void UIGame::UpdateAchievementTip() {
 }
 
 std::string UIGame::ScoreLine(int best, int score, bool levelBar) {
-    return fmt::format("<size={}>{}</size>\n<size=40>{}</size>", levelBar ? 25 : 30, Lang::Format("最佳：{0}", best),
-                       score);
+    return fmt::format("<size={}>{}</size>\n<size={}>{}</size>", levelBar ? kBestSizeWithBar : kBestSize,
+                       Lang::Format("最佳：{0}", best), kScoreSize, score);
 }
 
 void UIGame::UpdateScore(float dt) {
@@ -390,7 +390,7 @@ void UIGame::UpdateScore(float dt) {
         return;
     }
     _currentScore += (static_cast<float>(GameOptions::LevelScore) - _currentScore) * std::min(dt, 1.0f);
-    _currentSize = 40;
+    _currentSize = kScoreSize;
     Score->SetText(ScoreLine(GameOptions::HighFishScore(), static_cast<int>(std::floor(_currentScore)), _useLevels));
 }
 

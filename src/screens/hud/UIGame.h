@@ -75,6 +75,10 @@ public:
     static constexpr float kComboEnd = 2.0f;
     static constexpr float kLowHealth = 0.3f;
     static constexpr float kBoosterSeconds = 20.0f;
+    // The score line's sizes in layout units: the best small above the score.
+    static constexpr int kBestSizeWithBar = 34;
+    static constexpr int kBestSize = 38;
+    static constexpr int kScoreSize = 64;
 
     // Binds buttons and events; called once the scene values are set.
     void Bind();
@@ -133,7 +137,7 @@ private:
     bool _adsForLifeCanUse = false;
     bool _useLevels = true;
     float _currentScore = 0;
-    int _currentSize = 40;
+    int _currentSize = kScoreSize;
     float _showMission = 10;
     GameObject* _mission = nullptr;
     GameObject* _achMission = nullptr;

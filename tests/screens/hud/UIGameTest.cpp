@@ -37,8 +37,8 @@ TEST(UIGameTextTest, SwimTimeNamesTheNonZeroPartsAndOneWithoutPlural) {
 }
 
 TEST(UIGameTextTest, TheScoreLineShowsTheBestSmallAboveTheScore) {
-    EXPECT_EQ(UIGame::ScoreLine(88, 12, true), "<size=25>最佳：88</size>\n<size=40>12</size>");
-    EXPECT_EQ(UIGame::ScoreLine(88, 12, false), "<size=30>最佳：88</size>\n<size=40>12</size>");
+    EXPECT_EQ(UIGame::ScoreLine(88, 12, true), "<size=34>最佳：88</size>\n<size=64>12</size>");
+    EXPECT_EQ(UIGame::ScoreLine(88, 12, false), "<size=38>最佳：88</size>\n<size=64>12</size>");
 }
 
 // The HUD built from its layout without the rest of the scene (no shark: the parts that need one wait).
