@@ -132,6 +132,11 @@ void GameBase::DoBackToMenu() {
     Enter(DriverState::Menu);
 }
 
+void GameBase::DoResumeAfterRevive() {
+    Pause = false;
+    Enter(DriverState::Playing);
+}
+
 void GameBase::DoEatFish(int type) {
     GameOptions::LevelScore += 1;
     GameOptions::LevelFishes += 1;
