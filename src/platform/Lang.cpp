@@ -56,6 +56,7 @@ namespace {
 void ReadEntries(const nlohmann::json& json, std::string_view source,
                  std::map<std::string, std::string, std::less<>>& into) {
     for (const auto& [zh, en] : json.items()) {
+        if (zh.starts_with('_')) continue;  // a note for translators
         if (!en.is_string() || en.get<std::string>().empty()) {
             Log::Warning(fmt::format("[lang] {}: the entry \"{}\" is not a text; skipped", source, zh));
             continue;

@@ -43,7 +43,7 @@ std::string InfoPage::LoadText(std::string_view name) {
 
 void InfoPage::Open(std::string_view name, std::string_view title) {
     _shown = std::string(name);
-    if (Title != nullptr) Title->SetText(Lang::Tr(title));
+    if (Title != nullptr) Title->SetText(std::string(title));
     if (Body != nullptr) Body->SetText(LoadText(name));
     gameObject().SetActive(true);
 }

@@ -25,7 +25,7 @@ public:
     // The text of page `name` ("terms", "privacy") in the player's language.
     static std::string LoadText(std::string_view name);
 
-    // Shows the page with its title (a Chinese literal, translated).
+    // Shows the page with its title (already in the player's language).
     void Open(std::string_view name, std::string_view title);
     void Hide();
     bool IsOpen() const;

@@ -124,7 +124,8 @@ void UISettings::UpdateUI() {
     ShowSprite(Sound, SoundSprites, GameOptions::Sound());
     ShowSprite(Vibrate, VibrateSprites, GameOptions::Vibrate());
     ShowSprite(Quality, QualitySprites, GameOptions::QualityHi());
-    if (QualityLabel != nullptr) QualityLabel->SetText(Lang::Tr(GameOptions::QualityHi() ? "高画质" : "低画质"));
+    if (QualityLabel != nullptr)
+        QualityLabel->SetText(GameOptions::QualityHi() ? Lang::Tr("高画质") : Lang::Tr("低画质"));
     MarkLanguage(LangZh, !Lang::IsEnglish());
     MarkLanguage(LangEn, Lang::IsEnglish());
     if (main != nullptr) main->UpdatePostEffect();
@@ -159,12 +160,12 @@ void UISettings::OnQualityLoHi() {
 }
 
 void UISettings::OnTerms() {
-    if (Page != nullptr) Page->Open("terms", "用户协议");
+    if (Page != nullptr) Page->Open("terms", Lang::Tr("用户协议"));
     TapFeedback();
 }
 
 void UISettings::OnPrivacyPolicy() {
-    if (Page != nullptr) Page->Open("privacy", "隐私政策");
+    if (Page != nullptr) Page->Open("privacy", Lang::Tr("隐私政策"));
     TapFeedback();
 }
 

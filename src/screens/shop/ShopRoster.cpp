@@ -24,16 +24,6 @@ constexpr Panel kPanels[] = {
 
 }  // namespace
 
-std::string_view ShopPanelTitle(UIShopButtonType type) {
-    switch (type) {
-        case UIShopButtonType::Common: return "普通";
-        case UIShopButtonType::Rare: return "稀有";
-        case UIShopButtonType::Legendary: return "史诗";
-        case UIShopButtonType::None: break;
-    }
-    return "";
-}
-
 std::string_view ShopPanelName(UIShopButtonType type) {
     switch (type) {
         case UIShopButtonType::Common: return "common";

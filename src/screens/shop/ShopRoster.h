@@ -9,8 +9,7 @@ namespace shoal {
 // A skin's rarity in the shop: its panel.
 enum class UIShopButtonType { None = 0, Common = 1, Rare = 2, Legendary = 3 };
 
-// The panel's title ("普通", "稀有", "史诗") and its analytics name ("common", "rare", "legendary").
-std::string_view ShopPanelTitle(UIShopButtonType type);
+// The panel's analytics name ("common", "rare", "legendary").
 std::string_view ShopPanelName(UIShopButtonType type);
 
 // One skin the shop lists.

@@ -263,18 +263,18 @@ void UIShop::UpdateUI() {
         SetShown(Unlock, closed > 0);
         SetShown(PriceGroup, closed > 0);
         SetShown(AddCoins, coinsAd);
-        std::string_view text = "随机解锁";
+        std::string text = Lang::Tr("随机解锁");
         if (closed == 0) {
-            text = "无解锁皮肤";
+            text = Lang::Tr("无解锁皮肤");
             if (Unlock != nullptr) Unlock->SetInteractable(false);
         } else if (GameOptions::Coins() < _priceForOpen) {
-            text = "金币不足";
+            text = Lang::Tr("金币不足");
             if (Unlock != nullptr) Unlock->SetInteractable(false);
         }
-        if (RandomUnlockText != nullptr) RandomUnlockText->SetText(Lang::Tr(text));
+        if (RandomUnlockText != nullptr) RandomUnlockText->SetText(std::move(text));
         return;
     }
-    if (Title != nullptr) Title->SetText(Lang::Tr(page == 1 ? "稀有" : "史诗"));
+    if (Title != nullptr) Title->SetText(page == 1 ? Lang::Tr("稀有") : Lang::Tr("史诗"));
     const std::string location = fmt::format("skin_{}", GetSkinType());
     const bool offer = !_unlockAdsSkin.empty() && GameAds::HasRewardedAd(location);
     SetShown(UnlockAds, offer);
