@@ -91,7 +91,7 @@ UIShop& UIShop::Build(GameObject& parent, IMainScreens* mainScreens, std::string
     }
     std::vector<UIShopButton*> made;
     for (int page = 0; page < 3 && !layout.empty(); ++page) {
-        GameObject* grid = layout.FindObject(fmt::format("{}/Grid", kPageNames[page]));
+        GameObject* grid = layout.FindObject(kPageNames[page]);
         if (grid == nullptr) continue;
         const int count = static_cast<int>(pages[page].size());
         for (int i = 0; i < count; ++i) {
