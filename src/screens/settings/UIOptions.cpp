@@ -33,20 +33,20 @@ UIOptions& UIOptions::Build(GameObject& parent, IMainScreens* mainScreens) {
     UIOptions& options = root->AddComponent<UIOptions>();
     options.main = mainScreens;
     if (layout.empty()) return options;
-    options.Sound = layout.Find<Image>("Options/Sound/Sound");
-    options.Vibrate = layout.Find<Image>("Options/Vibrate/Vibrate");
-    options.Quality = layout.Find<Image>("Options/Quality/Quality");
-    options.InvertImage = layout.Find<Image>("Options/Invert/Invert");
+    options.Sound = layout.Find<Image>("Options/SoundButton/Sound");
+    options.Vibrate = layout.Find<Image>("Options/VibrateButton/Vibrate");
+    options.Quality = layout.Find<Image>("Options/QualityButton/Quality");
+    options.InvertImage = layout.Find<Image>("Options/InvertButton/Invert");
     if (GameObject* panel = layout.FindObject("Options")) options._options = panel->GetComponent<RectTransform>();
     auto bind = [&layout, &options](std::string_view name, void (UIOptions::*handler)()) {
         if (auto* button = layout.Find<Button>(name))
             button->AddListener([&options, handler] { (options.*handler)(); });
     };
     bind("OptionsButton", &UIOptions::OpenCloseOptions);
-    bind("Options/Sound", &UIOptions::SoundOnOff);
-    bind("Options/Vibrate", &UIOptions::VibrateOnOff);
-    bind("Options/Quality", &UIOptions::QualityLoHi);
-    bind("Options/Invert", &UIOptions::Invert);
+    bind("Options/SoundButton", &UIOptions::SoundOnOff);
+    bind("Options/VibrateButton", &UIOptions::VibrateOnOff);
+    bind("Options/QualityButton", &UIOptions::QualityLoHi);
+    bind("Options/InvertButton", &UIOptions::Invert);
     return options;
 }
 

@@ -188,6 +188,8 @@ void UIShop::LateUpdate() {
 }
 
 void UIShop::OnDestroy() {
+    *_alive = false;
+    Tweens::Kill(this);
     if (ScrollSnap != nullptr) ScrollSnap->onPageChanged.Unsubscribe(_pageChanged);
 }
 
@@ -382,7 +384,8 @@ void UIShop::OnUnlockAds() {
     const std::string location = fmt::format("skin_{}", GetSkinType());
     GameEvents::TrackRvClicked(location);
     UIShopButton* button = FindButton(_unlockAdsSkin);
-    GameAds::ShowRewardedAd(location, [this, button, location](bool rewarded) {
+    GameAds::ShowRewardedAd(location, [this, alive = std::weak_ptr<bool>(_alive), button, location](bool rewarded) {
+        if (const auto live = alive.lock(); !live || !*live) return;
         if (rewarded && button != nullptr) {
             GameEvents::TrackSkinUnlocked(button->Num, "reward");
             button->Open();
@@ -399,7 +402,8 @@ void UIShop::OnUnlockAds() {
 
 void UIShop::RewardCoins() {
     if (AddCoins != nullptr) AddCoins->SetInteractable(false);
-    SDKManager::ShowVideo(kCoinsAd, [this](bool rewarded) {
+    SDKManager::ShowVideo(kCoinsAd, [this, alive = std::weak_ptr<bool>(_alive)](bool rewarded) {
+        if (const auto live = alive.lock(); !live || !*live) return;
         if (!rewarded) {
             if (AddCoins != nullptr) AddCoins->SetInteractable(true);
             return;

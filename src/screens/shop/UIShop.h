@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,8 @@ private:
     float2 _pricePos{0, 0};
     EventToken _pageChanged = 0;
     std::vector<std::string> _lastJumps;
+    // Ad results may come after the shop is gone: they check this first.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace shoal

@@ -154,9 +154,9 @@ TEST_F(UISettingsTest, TheOptionsPanelSlidesInAndOut) {
     EXPECT_TRUE(ui->Visible("UI/OptionsRoot/Options"));
     EXPECT_EQ(options.options()->anchoredPosition, UIOptions::kOpenPosition);
 
-    ASSERT_TRUE(ui->Press("UI/OptionsRoot/Options/Invert"));
+    ASSERT_TRUE(ui->Press("UI/OptionsRoot/Options/InvertButton"));
     EXPECT_TRUE(GameOptions::Invert());
-    ASSERT_TRUE(ui->Press("UI/OptionsRoot/Options/Sound"));
+    ASSERT_TRUE(ui->Press("UI/OptionsRoot/Options/SoundButton"));
     EXPECT_FALSE(GameOptions::Sound());
     EXPECT_EQ(audio.Music(), MusicState::Paused);
 
