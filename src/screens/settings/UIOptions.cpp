@@ -10,6 +10,7 @@
 #include "platform/ui/UiLayout.h"
 #include "progression/GameOptions.h"
 #include "screens/IMainScreens.h"
+#include "screens/ScreenRoutes.h"
 #include "services/GameMusic.h"
 
 namespace shoal {
@@ -67,7 +68,7 @@ void UIOptions::UpdateUI() {
     ShowSprite(Vibrate, VibrateSprites, GameOptions::Vibrate());
     ShowSprite(Quality, QualitySprites, GameOptions::QualityHi());
     ShowSprite(InvertImage, InvertSprites, GameOptions::Invert());
-    if (main != nullptr) main->UpdatePostEffect();
+    if (IMainScreens* routes = RoutesOf(main)) routes->UpdatePostEffect();
 }
 
 void UIOptions::Slide(float2 to, bool hideAtEnd) {

@@ -16,6 +16,7 @@
 #include "platform/ui/UiLayout.h"
 #include "progression/GameOptions.h"
 #include "screens/IMainScreens.h"
+#include "screens/ScreenRoutes.h"
 #include "screens/settings/DevAids.h"
 #include "screens/settings/InfoPage.h"
 #include "services/GameMusic.h"
@@ -103,7 +104,7 @@ void UISettings::Bind() {
     if (LangEn != nullptr) LangEn->AddListener([this] { OnLanguage(Lang::kEnglish); });
     if (Close != nullptr) {
         Close->AddListener([this] {
-            if (main != nullptr) main->OnOptionsClose();
+            if (IMainScreens* routes = RoutesOf(main)) routes->OnOptionsClose();
         });
     }
 }
@@ -128,7 +129,7 @@ void UISettings::UpdateUI() {
         QualityLabel->SetText(GameOptions::QualityHi() ? Lang::Tr("高画质") : Lang::Tr("低画质"));
     MarkLanguage(LangZh, !Lang::IsEnglish());
     MarkLanguage(LangEn, Lang::IsEnglish());
-    if (main != nullptr) main->UpdatePostEffect();
+    if (IMainScreens* routes = RoutesOf(main)) routes->UpdatePostEffect();
 }
 
 void UISettings::LateUpdate() {
@@ -137,7 +138,7 @@ void UISettings::LateUpdate() {
         Page->Hide();
         return;
     }
-    if (main != nullptr) main->OnOptionsClose();
+    if (IMainScreens* routes = RoutesOf(main)) routes->OnOptionsClose();
 }
 
 void UISettings::OnSoundOnOff() {

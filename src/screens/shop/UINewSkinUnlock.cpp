@@ -9,6 +9,7 @@
 #include "platform/ui/UiLayout.h"
 #include "progression/GameOptions.h"
 #include "screens/IMainScreens.h"
+#include "screens/ScreenRoutes.h"
 #include "screens/shop/SkinIcon.h"
 #include "services/GameAds.h"
 #include "services/GameEvents.h"
@@ -57,18 +58,18 @@ void UINewSkinUnlock::Show() {
 
 void UINewSkinUnlock::OnSkip() {
     GameOptions::SetNewUnlock(0);
-    if (main != nullptr) main->OnNewSkinClose();
+    if (IMainScreens* routes = RoutesOf(main)) routes->OnNewSkinClose();
     TapFeedback();
-    if (main != nullptr) main->OnMenuWithInter("post_level", false);
+    if (IMainScreens* routes = RoutesOf(main)) routes->OnMenuWithInter("post_level", false);
 }
 
 void UINewSkinUnlock::OnClaim() {
     GameOptions::SetNewUnlock(0);
-    if (main != nullptr) main->OnNewSkinClose();
+    if (IMainScreens* routes = RoutesOf(main)) routes->OnNewSkinClose();
     TapFeedback();
     GameEvents::TrackRvClicked(kAdsType);
     const std::string skin = _currentSkin;
-    IMainScreens* screens = main;
+    IMainScreens* screens = RoutesOf(main);
     GameAds::ShowRewardedAd(kAdsType, [skin, screens](bool rewarded) {
         if (rewarded && !skin.empty()) {
             GameOptions::FishSkinSetOpen(skin);

@@ -23,6 +23,7 @@
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
 #include "screens/IMainScreens.h"
+#include "screens/ScreenRoutes.h"
 #include "screens/shop/SkinPreview.h"
 #include "screens/shop/SpecialSkins.h"
 #include "screens/shop/UIShopButton.h"
@@ -150,7 +151,7 @@ UIShop& UIShop::Build(GameObject& parent, IMainScreens* mainScreens, std::string
     bind(shop.AddCoins, &UIShop::RewardCoins);
     if (shop.Close != nullptr) {
         shop.Close->AddListener([&shop] {
-            if (shop.main != nullptr) shop.main->OnShopClose();
+            if (IMainScreens* routes = RoutesOf(shop.main)) routes->OnShopClose();
         });
     }
     root->SetActive(false);
@@ -184,7 +185,7 @@ void UIShop::Start() {
 void UIShop::LateUpdate() {
     if (!Input::BackPressed() || _busy) return;
     if (SDKManager::BackPressed()) return;
-    if (main != nullptr) main->OnShopClose();
+    if (IMainScreens* routes = RoutesOf(main)) routes->OnShopClose();
 }
 
 void UIShop::OnDestroy() {

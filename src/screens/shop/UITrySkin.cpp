@@ -13,6 +13,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiLayout.h"
 #include "screens/IMainScreens.h"
+#include "screens/ScreenRoutes.h"
 #include "screens/shop/SkinIcon.h"
 #include "services/GameAds.h"
 #include "services/GameEvents.h"
@@ -116,7 +117,7 @@ void UITrySkin::OnClick() {
     GameCore::Driver().DoSoundTap();
     GameEvents::TrackRvClicked(kAdsType);
     const std::string skin = _currentSkin;
-    IMainScreens* screens = main;
+    IMainScreens* screens = RoutesOf(main);
     GameAds::ShowRewardedAd(kAdsType, [skin, screens](bool rewarded) {
         if (rewarded) {
             WearForOneLevel(skin);

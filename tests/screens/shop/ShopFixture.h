@@ -27,15 +27,31 @@ namespace shoal::test {
 // The screen controller's side of the shop's routes: what was asked of it, in order.
 class RecordingMain final : public IMainScreens {
 public:
-    void OnShopClose() override { calls.emplace_back("OnShopClose"); }
-    void OnNewSkinClose() override { calls.emplace_back("OnNewSkinClose"); }
-    void OnOptionsClose() override { calls.emplace_back("OnOptionsClose"); }
-    void OnMenu() override { calls.emplace_back("OnMenu"); }
-    void OnMenuWithInter(std::string_view location, bool force) override {
-        calls.push_back(std::string("OnMenuWithInter ") + std::string(location) + (force ? " force" : ""));
+    void OnEndRegenerateMap() override { calls.emplace_back("OnEndRegenerateMap"); }
+    void OnMenuOrNewSkin(std::string_view location, bool) override {
+        calls.push_back("OnMenuOrNewSkin " + std::string(location));
     }
+    void OnMenuWithInter(std::string_view location, bool skipInter) override {
+        calls.push_back("OnMenuWithInter " + std::string(location) + (skipInter ? " skip" : ""));
+    }
+    void OnNewSkinClose() override { calls.emplace_back("OnNewSkinClose"); }
+    void OnMenu() override { calls.emplace_back("OnMenu"); }
+    void OnRevive() override { calls.emplace_back("OnRevive"); }
     void OnStartGame() override { calls.emplace_back("OnStartGame"); }
+    void OnShowIceTip() override {}
+    void OnCloseIceTip() override {}
+    void OnCloseOfflineTip() override {}
+    void OnCloseQuitTip() override {}
+    void OnOptionsClose() override { calls.emplace_back("OnOptionsClose"); }
+    void OnShopClose() override { calls.emplace_back("OnShopClose"); }
+    void OnShop2Close() override { calls.emplace_back("OnShop2Close"); }
+    void OnEnviromentClose() override {}
+    void OnCloseAchievement() override {}
     void UpdatePostEffect() override { ++postEffects; }
+    void ShowGlodTips() override {}
+    void UpDateAchUI() override {}
+    void SetCameraBooster(bool) override {}
+    IMissionWindow* MainMission() override { return nullptr; }
 
     std::vector<std::string> calls;
     int postEffects = 0;

@@ -8,7 +8,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "progression/CResources.h"
 #include "screens/shop/ShopFixture.h"
+#include "screens/shop/ShopTemplates.h"
 #include "screens/shop/SkinIcon.h"
 #include "screens/shop/UINewSkinUnlock.h"
 #include "screens/shop/UINewUnlock.h"
@@ -117,6 +119,33 @@ TEST_F(UnlockScreensTest, TheTrySkinOfferDriftsAndStartsTheLevel) {
     EXPECT_EQ(main.calls, std::vector<std::string>{"OnStartGame"});
     GameCore::OnLevelEnd.Raise();
     EXPECT_EQ(UITrySkin::TrialSkin(), "");
+}
+
+}  // namespace
+}  // namespace shoal
+
+namespace shoal {
+namespace {
+
+// The screen controller makes the menu's progress and offer from templates; they answer to it.
+TEST_F(UnlockScreensTest, TheMenuWidgetsComeFromTemplates) {
+    ShopTemplates::Register();
+    IMainScreens::Install(&main);
+    GameObject* progress = CResources::Instantiate("Prefab/UI/NewUnlock", &Canvas().transform());
+    GameObject* offer = CResources::Instantiate("Prefab/UI/TrySkin", &Canvas().transform());
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(offer, nullptr);
+    UINewUnlock* widget = progress->GetComponentInChildren<UINewUnlock>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->AutoUpdate);
+    ui->Step(1);
+    GameOptions::SetNewUnlock(45);
+    ui->Step(1);
+    EXPECT_EQ(widget->perc(), 45) << "it follows the stored value";
+    offer->GetComponentInChildren<UITrySkin>()->OnClick();
+    ui->Step(2);
+    EXPECT_EQ(main.calls, std::vector<std::string>{"OnStartGame"});
+    IMainScreens::Install(nullptr);
 }
 
 }  // namespace
