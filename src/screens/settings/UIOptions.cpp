@@ -78,7 +78,7 @@ void UIOptions::Slide(float2 to, bool hideAtEnd) {
     const float2 from = rect->anchoredPosition;
     auto tween = Tweens::Float(0.0f, 1.0f, kSlideSeconds,
                                [rect, from, to](float t) { rect->anchoredPosition = from + (to - from) * t; });
-    tween.SetTarget(rect);
+    tween.SetTarget(rect).SetLink(gameObject());
     if (hideAtEnd) tween.OnComplete([this] { OnTurnOff(); });
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -45,16 +46,11 @@ void UINewUnlock::ShowValue(int value) {
 
 void UINewUnlock::UpdateUI() {
     const bool shown = GameConfig::ABNewUnlock() && GameOptions::NewUnlockHasSkin();
-    if (Rect != nullptr && Rect != &gameObject()) Rect->SetActive(shown);
-    if (!shown) {
-        // Hiding the widget's own object would stop its refresh; its parts go instead.
-        if (Label != nullptr) Label->gameObject().SetActive(false);
-        if (Progress != nullptr) Progress->gameObject().SetActive(false);
-        return;
+    // Hiding the widget's own object would stop its refresh: its parts go instead.
+    for (Transform* child : gameObject().transform().children()) {
+        if (child->gameObject().activeSelf() != shown) child->gameObject().SetActive(shown);
     }
-    if (Label != nullptr) Label->gameObject().SetActive(true);
-    if (Progress != nullptr) Progress->gameObject().SetActive(true);
-    if (!_moving) ShowValue(GameOptions::NewUnlock());
+    if (shown && !_moving) ShowValue(GameOptions::NewUnlock());
 }
 
 void UINewUnlock::MoveUI() {
@@ -68,6 +64,7 @@ void UINewUnlock::MoveUI() {
     Tweens::Int(from, to, kMoveSeconds, [this](int value) { ShowValue(value); })
         .SetDelay(kMoveDelay)
         .SetTarget(this)
+        .SetLink(gameObject())
         .OnComplete([this, to] {
             _moving = false;
             GameOptions::SetNewUnlock(to);

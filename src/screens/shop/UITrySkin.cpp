@@ -107,6 +107,7 @@ void UITrySkin::MoveToRandom() {
     const float seconds = Speed > 0 ? glm::length(to - from) / Speed : 0.0f;
     Tweens::Float(0.0f, 1.0f, seconds, [this, from, to](float t) { SetPosition(from + (to - from) * t); })
         .SetTarget(this)
+        .SetLink(gameObject())
         .OnComplete([this] { MoveToRandom(); });
 }
 
