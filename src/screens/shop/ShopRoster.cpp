@@ -38,7 +38,7 @@ std::vector<ShopEntry> ShopRoster::BuiltIn() {
     std::vector<ShopEntry> entries;
     int num = 0;
     auto add = [&](UIShopButtonType type, std::initializer_list<std::string_view> ids) {
-        for (std::string_view id : ids) entries.push_back({std::string(id), type, ++num});
+        for (std::string_view id : ids) entries.push_back({std::string(id), type, ++num, {}});
     };
     add(UIShopButtonType::Common, {"shark", "hammerhead", "bonnethead", "tigershark", "foxshark", "sawfish",
                                    "threshershark", "whaleshark", "megalodon"});
@@ -67,8 +67,9 @@ std::vector<ShopEntry> ShopRoster::FromText(std::string_view json, std::string_v
                 Log::Warning(fmt::format("[shop] {}: an entry of \"{}\" has no id; skipped", source, panel.key));
                 continue;
             }
-            ShopEntry entry{item["id"].get<std::string>(), panel.type, 0};
+            ShopEntry entry{item["id"].get<std::string>(), panel.type, 0, {}};
             if (item.contains("num") && item["num"].is_number_integer()) entry.num = item["num"].get<int>();
+            if (item.contains("name") && item["name"].is_string()) entry.name = item["name"].get<std::string>();
             bool duplicate = false;
             for (const ShopEntry& e : entries) duplicate = duplicate || e.id == entry.id;
             if (duplicate) {

@@ -16,7 +16,8 @@ std::string_view ShopPanelName(UIShopButtonType type);
 struct ShopEntry {
     std::string id;
     UIShopButtonType type = UIShopButtonType::None;
-    int num = 0;  // reported to analytics
+    int num = 0;       // reported to analytics
+    std::string name;  // the Chinese name the shop shows (translated), or empty
 };
 
 // Which skins the shop offers, on which panel and in which order: data/shop.json. A broken entry

@@ -122,6 +122,7 @@ UIShop& UIShop::Build(GameObject& parent, IMainScreens* mainScreens, std::string
         shop.RandomUnlockText = layout.Find<Text>("Unlock/RandomUnlockText");
         shop.Coins = layout.Find<Text>("Wallet/Coins");
         shop.Close = layout.Find<Button>("Close");
+        shop.SkinName = layout.Find<Text>("SkinName");
     }
     // What the layout gave is remembered now, as the shop's creation would.
     if (shop.Descr != nullptr) shop._defaultDescrText = shop.Descr->text();
@@ -237,8 +238,15 @@ void UIShop::RefreshCoins() {
     if (Coins != nullptr) Coins->SetText(GameOptions::CoinsText());
 }
 
+void UIShop::ShowSkinName() {
+    if (SkinName == nullptr) return;
+    const UIShopButton* button = FindButton(_fishType);
+    SkinName->SetText(button != nullptr && !button->Name.empty() ? Lang::Tr(button->Name) : std::string());
+}
+
 void UIShop::UpdateUI() {
     if (_busy) return;
+    ShowSkinName();
     const int page = Page();
     SetShown(ScrollLeft, page != 0);
     SetShown(ScrollRight, page != 2);
@@ -298,6 +306,7 @@ void UIShop::UpdateFishSkin(const std::string& name, bool force) {
         _preview->SetSkin(name);
     }
     _fishType = name;
+    ShowSkinName();
     if (PlayerTargetBehaviour* player = PlayerTargetBehaviour::Instance()) player->UpdateFishSkin(name);
 }
 

@@ -43,7 +43,8 @@ public:
     Button* AddCoins = nullptr;
     GameObject* Soon = nullptr;
     Text* RandomUnlockText = nullptr;
-    Text* Coins = nullptr;  // the wallet
+    Text* Coins = nullptr;     // the wallet
+    Text* SkinName = nullptr;  // the name of the skin on the stage
     Button* Close = nullptr;
 
     // ---- What the shop asks of the game around it ----
@@ -99,6 +100,7 @@ protected:
 
 private:
     void RefreshCoins();
+    void ShowSkinName();
     void JumpNext(std::vector<UIShopButton*> order, size_t index);
     void FinishUnlock();
 

@@ -47,6 +47,7 @@ UIShopButton* UIShopButton::Build(GameObject& parent, const ShopEntry& entry) {
     button.Type = entry.type;
     button.Id = entry.id;
     button.Num = entry.num;
+    button.Name = entry.name;
     button.Icon = icon;
     button.Question = layout.FindObject("Question");
     button.Info = info;

@@ -25,6 +25,7 @@ public:
     UIShopButtonType Type = UIShopButtonType::Common;
     std::string Id;
     int Num = 0;
+    std::string Name;  // the skin's name as the shop shows it (a Chinese literal)
     SkinIcon* Icon = nullptr;
     GameObject* Question = nullptr;
     GameObject* Info = nullptr;

@@ -146,6 +146,7 @@ TEST_F(UIShopTest, SelectingAnOpenSkinWearsIt) {
     ASSERT_TRUE(ui->Press("UI/Shop/ScrollSnap/Content/Common/hammerhead"));
     EXPECT_EQ(GameOptions::FishSkin(), "hammerhead");
     EXPECT_EQ(shop.fishObject()->GetComponent<SkinPreview>()->skin(), "hammerhead");
+    EXPECT_EQ(ui->Text("UI/Shop/SkinName"), "锤头鲨");
     EXPECT_FALSE(shop.FindButton("shark")->toggle()->isOn());
 }
 
