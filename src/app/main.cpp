@@ -15,8 +15,6 @@ namespace {
 // game in their place.
 const char* UnbuiltTool(const shoal::LaunchOptions& options) {
     if (options.inspectCell) return "--inspect-cell";
-    if (!options.replayFile.empty()) return "--replay";
-    if (!options.recordFile.empty()) return "--record";
     return nullptr;
 }
 

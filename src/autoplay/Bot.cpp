@@ -1,0 +1,370 @@
+#include "autoplay/Bot.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "actors/PlayerTargetBehaviour.h"
+#include "actors/Shark.h"
+#include "flock/BoidComponents.h"
+#include "flock/FlockWorld.h"
+#include "flow/GameBase.h"
+#include "platform/Log.h"
+#include "platform/ecs/TransformComponents.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/GameOptions.h"
+#include "screens/UIUpgradeButton.h"
+#include "world/GlobeControl.h"
+
+namespace shoal {
+namespace {
+
+// What a screen's answer may depend on.
+struct ScreenContext {
+    bool adsOn = false;        // an ad offer is likely to pay (--ads)
+    bool mayRevive = false;    // not yet revived in this level
+    int menuVisit = 0;         // how many times the menu has been shown, 1 for the first
+    int purchases = 0;         // upgrades bought on this visit
+    bool shopVisited = false;  // the shop was opened on this visit
+};
+
+using Buttons = std::vector<std::string>;
+using Chooser = Buttons (*)(const ScreenContext&);
+
+// The upgrade buttons of the menu, in the order power, fish tank, coin bonus.
+constexpr std::array<const char*, 3> kUpgradeButtons{"UpgradeEnergy", "UpgradeShoal", "UpgradeBonus"};
+constexpr std::array<UpgradeType, 3> kUpgradeTypes{UpgradeType::Power, UpgradeType::Fish, UpgradeType::Bonus};
+constexpr int kPurchasesPerVisit = 3;  // a fourth in a row is offered for an ad, not for coins
+constexpr int kShopEveryVisits = 7;
+
+bool Pressable(const std::string& panel, const std::string& button) {
+    return UiSystem::FindPressable(panel + "/" + button) != nullptr;
+}
+
+Buttons ChooseMenu(const ScreenContext& c) {
+    // A gold level: play it for an ad when ads come, otherwise pass it.
+    if (Pressable("Menu", "BonusStart") || Pressable("Menu", "BonusSkip")) {
+        return c.adsOn ? Buttons{"BonusStart", "BonusSkip"} : Buttons{"BonusSkip", "BonusStart"};
+    }
+    // The cheapest upgrade the wallet covers.
+    if (c.purchases < kPurchasesPerVisit) {
+        int best = -1;
+        int bestPrice = 0;
+        for (size_t i = 0; i < kUpgradeTypes.size(); ++i) {
+            const int level = UpgradeLevel(kUpgradeTypes[i]);
+            if (level + 1 >= UIUpgradeButton::kTopLevel) continue;
+            const int price = UpgradePrice(kUpgradeTypes[i], level + 1);
+            if (price > GameOptions::Coins() || (best >= 0 && price >= bestPrice)) continue;
+            best = static_cast<int>(i);
+            bestPrice = price;
+        }
+        if (best >= 0) return {kUpgradeButtons[static_cast<size_t>(best)], "StartButton", "Start"};
+    }
+    // Now and then a look into the shop.
+    if (!c.shopVisited && c.menuVisit % kShopEveryVisits == 0) return {"ShopButton", "Shop", "StartButton", "Start"};
+    return {"StartButton", "Start"};
+}
+
+Buttons ChooseEnd(const ScreenContext& c) {
+    Buttons b;
+    if (c.mayRevive && c.adsOn) b = {"Revive", "ReviveButton", "BtnRevive"};
+    if (c.adsOn) b.insert(b.end(), {"ClaimX3", "Claim3", "BtnX3", "Triple"});
+    b.insert(b.end(), {"Claim", "Continue", "Next", "NoThanks", "Skip", "Close"});
+    return b;
+}
+
+Buttons ChooseOffer(const ScreenContext& c) {
+    Buttons b;
+    if (c.adsOn) b = {"ClaimX2", "ClaimAds", "Get", "Unlock"};
+    b.insert(b.end(), {"Claim", "Ok", "NoThanks", "Skip", "Close"});
+    return b;
+}
+
+Buttons ChooseClose(const ScreenContext&) {
+    return {"Close", "Back", "Ok", "No", "Cancel"};
+}
+
+Buttons ChooseNothing(const ScreenContext&) {
+    return {};
+}
+
+// The screen table: a panel's layout name and what the bot presses there. A panel not listed is
+// not a screen the bot answers.
+struct ScreenRow {
+    std::string_view panel;
+    Chooser choose;
+};
+const ScreenRow kScreens[] = {
+    {"QuitTips", ChooseClose},       // the back key's question: stay
+    {"IceTips", ChooseClose},        // the fish-stop booster's note
+    {"End", ChooseEnd},              // revive once, claim (x 3 with ads), go on
+    {"NewSkinUnlock", ChooseOffer},  // a new skin: take it
+    {"Back", ChooseOffer},           // welcome back: the offline coins
+    {"OfflineTips", ChooseClose},
+    {"Shop", ChooseClose},
+    {"Shop2", ChooseClose},
+    {"Options", ChooseClose},
+    {"Enviroment", ChooseClose},
+    {"Achievement", ChooseClose},
+    {"Sign", ChooseOffer},       // the sign-in gift
+    {"GoldLevel", ChooseOffer},  // a gold level offered during play
+    {"Menu", ChooseMenu},
+    {"InGame", ChooseNothing},  // play: the bot steers
+};
+
+const ScreenRow* FindRow(std::string_view panel) {
+    for (const ScreenRow& row : kScreens) {
+        if (row.panel == panel) return &row;
+    }
+    return nullptr;
+}
+
+constexpr int kDecideEvery = 6;       // frames between steering decisions
+constexpr int kPressPause = 24;       // frames between two presses: the panel's fade settles
+constexpr int kStuckFrames = 8 * 60;  // a panel that does not go away after this long
+constexpr float kFishReach = 160;     // plane units the bot looks for fish
+constexpr float kCell = 32;           // the grid it counts fish in
+constexpr int kCells = 11;            // cells across
+constexpr float kFleeRadius = 70;
+constexpr float kChaseRadius = 90;
+constexpr float kCruise = 1.0f;  // full stick: the boost catches fish, and they pay back the health it costs
+
+float2 Quantize(float2 v) {
+    return float2(std::round(v.x * 100.0f) / 100.0f, std::round(v.y * 100.0f) / 100.0f);
+}
+
+float2 Rotate(float2 v, float degrees) {
+    const float r = glm::radians(degrees);
+    return float2(v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r));
+}
+
+bool FullyShown(const GameObject& object) {
+    return object.activeInHierarchy() && InheritedAlpha(object) >= 0.99f;
+}
+
+}  // namespace
+
+Bot::Bot(BotSettings settings)
+    : _settings(settings), _random(static_cast<uint32_t>(settings.seed * 2654435761u) | 1u) {}
+
+uint32_t Bot::NextRandom() {
+    _random ^= _random << 13;
+    _random ^= _random >> 17;
+    _random ^= _random << 5;
+    return _random;
+}
+
+std::string Bot::ShownPanel() {
+    std::vector<Canvas*> canvases;
+    UiSystem::Canvases(canvases);
+    std::vector<Panel*> panels;
+    const ScreenRow* best = nullptr;
+    // Modal panels come first in the table; a panel higher in the table wins over one lower.
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        panels.clear();
+        (*it)->gameObject().GetComponentsInChildren<Panel>(panels);
+        for (const Panel* panel : panels) {
+            const ScreenRow* row = FindRow(panel->gameObject().name());
+            if (row == nullptr || !FullyShown(panel->gameObject())) continue;
+            if (best == nullptr || row < best) best = row;
+        }
+    }
+    return best ? std::string(best->panel) : std::string();
+}
+
+BotInput Bot::Decide() {
+    ++_frame;
+    BotInput input;
+    const bool playing = GameBase::State() == DriverState::Playing;
+    if (playing && !_wasPlaying && !GameOptions::LevelRevived) _revivedThisLevel = false;
+    _wasPlaying = playing;
+
+    const std::string panel = _frame % 3 == 0 || _frame < 3 ? ShownPanel() : _lastPanel;
+    if (panel != _lastPanel) {
+        if (panel == "Menu") {
+            ++_menuVisits;
+            _purchasesThisVisit = 0;
+            _shopVisited = false;
+        }
+        _lastPanel = panel;
+        _panelSince = _frame;
+        _stuckLogged = false;
+        // A panel that has just come up gets a moment before the first press.
+        _nextPressFrame = std::max(_nextPressFrame, _frame + kPressPause);
+    }
+    if (playing && (panel.empty() || panel == "InGame")) {
+        Steer(input);
+        return input;
+    }
+    _stick = float2(0, 0);
+    input.stick = _stick;
+    if (!panel.empty() && _frame >= _nextPressFrame) AnswerScreen(panel, input);
+    return input;
+}
+
+bool Bot::Press(const std::string& panel, const std::vector<std::string>& buttons, BotInput& input) {
+    for (const std::string& button : buttons) {
+        const std::string path = panel + "/" + button;
+        if (UiSystem::FindPressable(path) == nullptr) continue;
+        input.presses.push_back(path);
+        _nextPressFrame = _frame + kPressPause;
+        if (button.starts_with("Upgrade")) ++_purchasesThisVisit;
+        if (button == "ShopButton" || button == "Shop") _shopVisited = true;
+        if (button.find("Revive") != std::string::npos) _revivedThisLevel = true;
+        return true;
+    }
+    return false;
+}
+
+void Bot::AnswerScreen(const std::string& panel, BotInput& input) {
+    const ScreenRow* row = FindRow(panel);
+    if (row == nullptr) return;
+    ScreenContext context;
+    context.adsOn = _settings.ads.mode != AdsMode::Never;
+    context.mayRevive = !_revivedThisLevel;
+    context.menuVisit = _menuVisits;
+    context.purchases = _purchasesThisVisit;
+    context.shopVisited = _shopVisited;
+    const Buttons buttons = row->choose(context);
+    if (buttons.empty()) return;
+    if (_frame - _panelSince < kStuckFrames) {
+        if (Press(panel, buttons, input)) return;
+    }
+    // Nothing it knows can be pressed, or the panel stays whatever it presses: any button of it.
+    if (_frame - _panelSince >= kStuckFrames) PressAnything(panel, input);
+}
+
+void Bot::PressAnything(const std::string& panel, BotInput& input) {
+    std::vector<Canvas*> canvases;
+    UiSystem::Canvases(canvases);
+    std::vector<Button*> buttons;
+    for (Canvas* canvas : canvases) {
+        std::vector<Panel*> panels;
+        canvas->gameObject().GetComponentsInChildren<Panel>(panels);
+        for (Panel* p : panels) {
+            if (p->gameObject().name() == panel && FullyShown(p->gameObject()))
+                p->gameObject().GetComponentsInChildren<Button>(buttons);
+        }
+    }
+    std::erase_if(buttons, [](Button* b) { return !b->IsInteractable(); });
+    if (buttons.empty()) return;
+    Button* button = buttons[static_cast<size_t>(_anythingIndex++) % buttons.size()];
+    const std::string path = panel + "/" + button->gameObject().name();
+    if (!_stuckLogged) {
+        Log::Message(fmt::format("[autoplay] {} does not go away; pressing {}", panel, path));
+        _stuckLogged = true;
+    }
+    input.presses.push_back(path);
+    _nextPressFrame = _frame + 2 * kPressPause;
+}
+
+// ---- Play ----------------------------------------------------------------------------------
+
+bool Bot::LandAhead(float2 at, float2 heading) const {
+    for (float reach : {20.0f, 45.0f}) {
+        const float2 p = at + heading * reach;
+        if (GlobeControl::InsideLand(p.y / 100.0f + GameOptions::Latitude(), p.x / 100.0f + GameOptions::Longitude()))
+            return true;
+    }
+    return false;
+}
+
+float2 Bot::ChooseHeading(float2 at, float mySize) {
+    // Fish counted on a grid around the shark; the best cell is many fish not far away.
+    std::array<int, kCells * kCells> counts{};
+    std::array<float2, kCells * kCells> sums{};
+    if (FlockWorld* world = FlockWorld::Current()) {
+        world->Entities().Query<ecs::LocalToWorld, Boid>().ForEachChunk([&](const ecs::ChunkView& chunk) {
+            for (const ecs::LocalToWorld& t : chunk.Span<ecs::LocalToWorld>()) {
+                const float2 d = float2(t.Position.x, t.Position.z) - at;
+                const int cx = static_cast<int>(std::floor(d.x / kCell + kCells / 2.0f));
+                const int cy = static_cast<int>(std::floor(d.y / kCell + kCells / 2.0f));
+                if (cx < 0 || cy < 0 || cx >= kCells || cy >= kCells) continue;
+                ++counts[static_cast<size_t>(cy * kCells + cx)];
+                sums[static_cast<size_t>(cy * kCells + cx)] += d;
+            }
+        });
+    }
+    float2 target{0, 0};
+    float bestScore = 0;
+    for (int cy = 0; cy < kCells; ++cy) {
+        for (int cx = 0; cx < kCells; ++cx) {
+            const int n = counts[static_cast<size_t>(cy * kCells + cx)];
+            if (n == 0) continue;
+            // Where the cell's fish are, not the cell's middle: the shark may sit in it.
+            const float2 centre = sums[static_cast<size_t>(cy * kCells + cx)] / static_cast<float>(n);
+            const float d = glm::length(centre);
+            if (d > kFishReach) continue;
+            // Ahead is cheaper than behind: turning round costs time.
+            const float ahead = d > 1 ? glm::dot(centre / d, _heading) : 1.0f;
+            const float score = static_cast<float>(n) / (1.0f + d / 60.0f) * (1.25f + 0.25f * ahead);
+            if (score > bestScore) {
+                bestScore = score;
+                target = centre;
+            }
+        }
+    }
+
+    // Sharks: away from the bigger ones, after the smaller ones.
+    float2 flee{0, 0};
+    float2 prey{0, 0};
+    float preyDistance = kChaseRadius;
+    std::vector<Shark*> sharks;
+    for (GameObject* root : World::Current().Roots()) root->GetComponentsInChildren<Shark>(sharks);
+    for (const Shark* s : sharks) {
+        if (!s->AI || !s->enabled()) continue;
+        const float3 p3 = s->transform().position();
+        const float2 d = float2(p3.x, p3.z) - at;
+        const float distance = glm::length(d);
+        if (distance < 1e-3f) continue;
+        if (s->Size > mySize * 1.05f) {
+            if (distance < kFleeRadius) flee -= d / distance * (kFleeRadius - distance) / kFleeRadius;
+        } else if (s->Size < mySize * 0.9f && distance < preyDistance) {
+            prey = d;
+            preyDistance = distance;
+        }
+    }
+
+    float2 want = _heading;
+    if (glm::length(prey) > 0 && glm::length(flee) < 0.2f) {
+        want = glm::normalize(prey);
+    } else if (bestScore > 0 && glm::length(target) > 6) {
+        want = glm::normalize(target);
+    } else if (NextRandom() % 20 == 0) {
+        want = Rotate(_heading, static_cast<float>(static_cast<int>(NextRandom() % 91) - 45));
+    }
+    if (glm::length(flee) > 0.05f) {
+        want = glm::normalize(want + flee * 3.0f);
+    }
+    // Back to sea from a coast: the first free turn, nearest first.
+    if (LandAhead(at, want)) {
+        for (float turn : {45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f, 180.0f}) {
+            const float2 tried = Rotate(want, turn);
+            if (!LandAhead(at, tried)) {
+                want = tried;
+                break;
+            }
+        }
+    }
+    return want;
+}
+
+void Bot::Steer(BotInput& input) {
+    const PlayerTargetBehaviour* player = PlayerTargetBehaviour::Instance();
+    if (player == nullptr) return;
+    if (_frame % kDecideEvery == 0) {
+        const float3 p = player->transform().position();
+        _heading = ChooseHeading(float2(p.x, p.z), player->Size);
+        _stick = Quantize(_heading * kCruise);
+    }
+    input.stick = _stick;
+}
+
+}  // namespace shoal
