@@ -182,7 +182,9 @@ std::string Bot::ShownPanel() {
 BotInput Bot::Decide() {
     ++_frame;
     BotInput input;
-    const bool playing = GameBase::State() == DriverState::Playing;
+    // A revived level plays on in the ended state.
+    const DriverState state = GameBase::State();
+    const bool playing = (state == DriverState::Playing || state == DriverState::LevelEnded) && !GameCore::Pause;
     if (playing && !_wasPlaying && !GameOptions::LevelRevived) _revivedThisLevel = false;
     _wasPlaying = playing;
 

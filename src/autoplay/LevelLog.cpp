@@ -28,7 +28,7 @@ const char* KindNow() {
 }  // namespace
 
 double LevelRecord::Seconds() const {
-    return static_cast<double>(frames) * Time::kFixedStep;
+    return static_cast<double>(frames) / 60.0;
 }
 
 double LevelRecord::FrameMs(double percentile) const {
@@ -47,33 +47,38 @@ void LevelLog::OnFrameStart(int64_t previousFrameMicros) {
         });
     }
     const DriverState state = GameBase::State();
+    // A revive plays on in the ended state; a modal tip pauses play without ending it.
+    const bool inPlay = (state == DriverState::Playing || state == DriverState::LevelEnded) && !GameCore::Pause;
     // The frame that just ran belongs to the level when it was played.
-    if (_current && _previous == DriverState::Playing && !_playEnded) {
+    if (_current && _wasInPlay && !_playEnded) {
         ++_current->frames;
         _current->frameMicros.push_back(previousFrameMicros);
     }
     // Coins that come and go away from play are the menu's.
     const int wallet = Wallet();
-    if (_lastWallet && state != DriverState::Playing && !_current) {
+    if (_lastWallet && !_current) {
         const int delta = wallet - *_lastWallet;
         if (delta < 0) _spentSince -= delta;
         if (delta > 0) _gainedSince += delta;
     }
     _lastWallet = wallet;
 
-    if (state == DriverState::Playing && _previous != DriverState::Playing) {
-        if (_current && _playEnded && GameOptions::LevelRevived && !_current->revived) {
+    if (inPlay && !_wasInPlay) {
+        if (!_current) {
+            Begin();
+        } else if (_playEnded && GameOptions::LevelRevived && !_current->revived) {
             _current->revived = true;  // the same level goes on
             _playEnded = false;
-        } else {
-            if (_current) Settle();
+        } else if (_playEnded) {
+            Settle();
             Begin();
         }
-    } else if (state != DriverState::Playing && _previous == DriverState::Playing && _current && !_playEnded) {
-        EndPlay();
     }
-    if (_current && _playEnded && state == DriverState::Menu) Settle();
-    _previous = state;
+    if (_current && state == DriverState::Menu) {
+        if (!_playEnded) EndPlay();
+        Settle();
+    }
+    _wasInPlay = inPlay;
 }
 
 void LevelLog::Begin() {
@@ -188,7 +193,7 @@ void LevelLog::WriteJson(nlohmann::json& out) const {
     totals["boss_wins"] = bossWins;
     totals["gold_levels"] = gold;
     totals["adventure_runs"] = adventure;
-    totals["seconds"] = static_cast<double>(frames) * Time::kFixedStep;
+    totals["seconds"] = static_cast<double>(frames) / 60.0;
     totals["fish"] = fish;
     totals["sharks"] = sharks;
     totals["coins_earned"] = earned;

@@ -66,7 +66,7 @@ private:
 
     std::optional<LevelRecord> _current;
     bool _playEnded = false;
-    DriverState _previous = DriverState::Splash;
+    bool _wasInPlay = false;
     std::optional<int> _lastWallet;
     int _spentSince = 0;
     int _gainedSince = 0;
