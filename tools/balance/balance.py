@@ -1,12 +1,12 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Balance report: the autoplay bot plays N levels for several seeds in parallel, and the summaries
 become an HTML page with plots of the economy (coins earned and spent, wallet, upgrades), level
 length, win and fail rates, boss outcomes and skin unlocks.
 
-    python3 tools/balance/balance.py [--levels 100] [--seeds 1,2,3,4] [--jobs 4] [--ads always]
+    tools/balance/balance.py [--levels 100] [--seeds 1,2,3,4] [--jobs 4] [--ads always]
                                      [--shoal build/release/shoal] [--out docs/balance]
 
-Needs python3-matplotlib (scripts/install-deps.sh installs it).
+Runs on Debian's python3 with python3-matplotlib (scripts/install-deps.sh installs it).
 """
 import argparse
 import concurrent.futures
