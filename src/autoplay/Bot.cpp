@@ -32,9 +32,12 @@ struct ScreenContext {
     bool mayRevive = false;    // not yet revived in this level
     int menuVisit = 0;         // how many times the menu has been shown, 1 for the first
     int purchases = 0;         // upgrades bought on this visit
-    bool shopVisited = false;  // the shop was opened on this visit
+    bool detourTaken = false;  // the shop or the achievements were opened on this visit
+    int pressesHere = 0;       // presses made on the panel shown now
 };
 
+// Buttons to try, best first. A button is a path of layout names looked up under the panel
+// ("Upgrades/UpgradeEnergy"); one that starts with '/' is looked up anywhere ("/MissionBar/Finish").
 using Buttons = std::vector<std::string>;
 using Chooser = Buttons (*)(const ScreenContext&);
 
@@ -43,9 +46,15 @@ constexpr std::array<const char*, 3> kUpgradeButtons{"UpgradeEnergy", "UpgradeSh
 constexpr std::array<UpgradeType, 3> kUpgradeTypes{UpgradeType::Power, UpgradeType::Fish, UpgradeType::Bonus};
 constexpr int kPurchasesPerVisit = 3;  // a fourth in a row is offered for an ad, not for coins
 constexpr int kShopEveryVisits = 7;
+constexpr int kAchievementsEveryVisits = 5;
+constexpr int kTrySkinEveryVisits = 3;
+
+std::string PathOf(const std::string& panel, const std::string& button) {
+    return button.starts_with('/') ? button.substr(1) : panel + "/" + button;
+}
 
 bool Pressable(const std::string& panel, const std::string& button) {
-    return UiSystem::FindPressable(panel + "/" + button) != nullptr;
+    return UiSystem::FindPressable(PathOf(panel, button)) != nullptr;
 }
 
 Buttons ChooseMenu(const ScreenContext& c) {
@@ -65,58 +74,80 @@ Buttons ChooseMenu(const ScreenContext& c) {
             best = static_cast<int>(i);
             bestPrice = price;
         }
-        if (best >= 0) return {kUpgradeButtons[static_cast<size_t>(best)], "StartButton", "Start"};
+        if (best >= 0 && Pressable("Menu", kUpgradeButtons[static_cast<size_t>(best)]))
+            return {kUpgradeButtons[static_cast<size_t>(best)]};
     }
-    // Now and then a look into the shop.
-    if (!c.shopVisited && c.menuVisit % kShopEveryVisits == 0) return {"ShopButton", "Shop", "StartButton", "Start"};
-    return {"StartButton", "Start"};
+    // Now and then a look into the shop or at the achievements' rewards.
+    if (!c.detourTaken && c.menuVisit % kShopEveryVisits == 0) return {"ShopButton", "Start", "StartButton"};
+    if (!c.detourTaken && c.menuVisit % kAchievementsEveryVisits == 0) return {"Achievement", "Start", "StartButton"};
+    // A skin trial on offer: taken every third visit when ads come.
+    if (c.adsOn && c.menuVisit % kTrySkinEveryVisits == 0 && Pressable("Menu", "TrySkin")) return {"TrySkin"};
+    return {"Start", "StartButton"};
 }
 
 Buttons ChooseEnd(const ScreenContext& c) {
     Buttons b;
-    if (c.mayRevive && c.adsOn) b = {"Revive", "ReviveButton", "BtnRevive"};
-    if (c.adsOn) b.insert(b.end(), {"ClaimX3", "Claim3", "BtnX3", "Triple"});
-    b.insert(b.end(), {"Claim", "Continue", "Next", "NoThanks", "Skip", "Close"});
+    if (c.mayRevive && c.adsOn) b.push_back("Revive");
+    if (c.adsOn) b.push_back("ClaimMore");
+    b.insert(b.end(), {"Claim", "Skip"});
     return b;
 }
 
-Buttons ChooseOffer(const ScreenContext& c) {
+Buttons ChooseWelcomeBack(const ScreenContext& c) {
     Buttons b;
-    if (c.adsOn) b = {"ClaimX2", "ClaimAds", "Get", "Unlock"};
-    b.insert(b.end(), {"Claim", "Ok", "NoThanks", "Skip", "Close"});
+    if (c.adsOn) b.push_back("ClaimMore");
+    b.insert(b.end(), {"Claim", "ClaimSimple"});
     return b;
+}
+
+Buttons ChooseNewSkin(const ScreenContext&) {
+    return {"Claim", "Skip"};
+}
+
+// The shop: one try at unlocking the skin shown (it answers only when the coins or the ad are there).
+Buttons ChooseShop(const ScreenContext& c) {
+    if (c.pressesHere == 0) return c.adsOn ? Buttons{"Unlock", "UnlockAds", "Close"} : Buttons{"Unlock", "Close"};
+    return {"Close", "X"};
+}
+
+// The achievements: every reward that can be claimed, then back.
+Buttons ChooseAchievements(const ScreenContext&) {
+    return {"RewardBtn", "Close", "X"};
 }
 
 Buttons ChooseClose(const ScreenContext&) {
-    return {"Close", "Back", "Ok", "No", "Cancel"};
+    return {"Resume", "Close", "X"};
 }
 
-Buttons ChooseNothing(const ScreenContext&) {
-    return {};
+// During play: offers that come up over the HUD. The stick keeps steering.
+Buttons ChoosePlay(const ScreenContext& c) {
+    Buttons b{"/MissionBar/Finish", "/MissionIcon/Finish", "Guide1Close", "Guide2Close"};
+    b.push_back(c.adsOn ? "SignAccept" : "SignClose");
+    b.push_back("SignClose");
+    if (c.adsOn) b.push_back("AdsForLife");
+    return b;
 }
 
 // The screen table: a panel's layout name and what the bot presses there. A panel not listed is
-// not a screen the bot answers.
+// not a screen the bot answers. Rows higher up win when two panels show at once.
 struct ScreenRow {
     std::string_view panel;
     Chooser choose;
 };
 const ScreenRow kScreens[] = {
-    {"QuitTips", ChooseClose},       // the back key's question: stay
-    {"IceTips", ChooseClose},        // the fish-stop booster's note
-    {"End", ChooseEnd},              // revive once, claim (x 3 with ads), go on
-    {"NewSkinUnlock", ChooseOffer},  // a new skin: take it
-    {"Back", ChooseOffer},           // welcome back: the offline coins
+    {"QuitTips", ChooseClose},         // the back key's question: play on
+    {"IceTips", ChooseClose},          // the fish-stop booster's note
+    {"End", ChooseEnd},                // revive once, claim (x 3 with ads), go on
+    {"NewSkinUnlock", ChooseNewSkin},  // a new skin: take it
+    {"Back", ChooseWelcomeBack},       // welcome back: the offline coins
     {"OfflineTips", ChooseClose},
-    {"Shop", ChooseClose},
+    {"Shop", ChooseShop},
     {"Shop2", ChooseClose},
     {"Options", ChooseClose},
     {"Enviroment", ChooseClose},
-    {"Achievement", ChooseClose},
-    {"Sign", ChooseOffer},       // the sign-in gift
-    {"GoldLevel", ChooseOffer},  // a gold level offered during play
+    {"Achievement", ChooseAchievements},
     {"Menu", ChooseMenu},
-    {"InGame", ChooseNothing},  // play: the bot steers
+    {"InGame", ChoosePlay},
 };
 
 const ScreenRow* FindRow(std::string_view panel) {
@@ -193,8 +224,9 @@ BotInput Bot::Decide() {
         if (panel == "Menu") {
             ++_menuVisits;
             _purchasesThisVisit = 0;
-            _shopVisited = false;
+            _detourTaken = false;
         }
+        _pressesHere = 0;
         _lastPanel = panel;
         _panelSince = _frame;
         _stuckLogged = false;
@@ -203,6 +235,11 @@ BotInput Bot::Decide() {
     }
     if (playing && (panel.empty() || panel == "InGame")) {
         Steer(input);
+        if (_frame >= _nextPressFrame) {
+            ScreenContext context;
+            context.adsOn = _settings.ads.mode != AdsMode::Never;
+            Press("InGame", ChoosePlay(context), input);
+        }
         return input;
     }
     _stick = float2(0, 0);
@@ -213,13 +250,14 @@ BotInput Bot::Decide() {
 
 bool Bot::Press(const std::string& panel, const std::vector<std::string>& buttons, BotInput& input) {
     for (const std::string& button : buttons) {
-        const std::string path = panel + "/" + button;
+        const std::string path = PathOf(panel, button);
         if (UiSystem::FindPressable(path) == nullptr) continue;
         input.presses.push_back(path);
         _nextPressFrame = _frame + kPressPause;
+        ++_pressesHere;
         if (button.starts_with("Upgrade")) ++_purchasesThisVisit;
-        if (button == "ShopButton" || button == "Shop") _shopVisited = true;
-        if (button.find("Revive") != std::string::npos) _revivedThisLevel = true;
+        if (button == "ShopButton" || button == "Achievement") _detourTaken = true;
+        if (button == "Revive") _revivedThisLevel = true;
         return true;
     }
     return false;
@@ -233,7 +271,8 @@ void Bot::AnswerScreen(const std::string& panel, BotInput& input) {
     context.mayRevive = !_revivedThisLevel;
     context.menuVisit = _menuVisits;
     context.purchases = _purchasesThisVisit;
-    context.shopVisited = _shopVisited;
+    context.detourTaken = _detourTaken;
+    context.pressesHere = _pressesHere;
     const Buttons buttons = row->choose(context);
     if (buttons.empty()) return;
     if (_frame - _panelSince < kStuckFrames) {
@@ -255,7 +294,13 @@ void Bot::PressAnything(const std::string& panel, BotInput& input) {
                 p->gameObject().GetComponentsInChildren<Button>(buttons);
         }
     }
-    std::erase_if(buttons, [](Button* b) { return !b->IsInteractable(); });
+    // Never the ones that leave the game, the level or the run's settings.
+    static constexpr std::array<std::string_view, 16> kNever{
+        "Quit",   "BackMenu",    "Menu",  "Debug",         "CoinUp",          "CoinDown", "DayUp",       "DayDown",
+        "RateUs", "Leaderboard", "Terms", "PrivacyPolicy", "PrivacySettings", "FeedBack", "MoreGameBtn", "LangEn"};
+    std::erase_if(buttons, [](Button* b) {
+        return !b->IsInteractable() || std::find(kNever.begin(), kNever.end(), b->gameObject().name()) != kNever.end();
+    });
     if (buttons.empty()) return;
     Button* button = buttons[static_cast<size_t>(_anythingIndex++) % buttons.size()];
     const std::string path = panel + "/" + button->gameObject().name();

@@ -56,7 +56,8 @@ private:
     int64_t _panelSince = 0;
     int _menuVisits = 0;
     int _purchasesThisVisit = 0;
-    bool _shopVisited = false;
+    bool _detourTaken = false;
+    int _pressesHere = 0;
     bool _revivedThisLevel = false;
     bool _wasPlaying = false;
     bool _stuckLogged = false;
