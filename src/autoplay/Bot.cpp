@@ -9,8 +9,10 @@
 #include "actors/PlayerTargetBehaviour.h"
 #include "actors/Shark.h"
 #include "flock/BoidComponents.h"
+#include "flock/FishKind.h"
 #include "flock/FlockWorld.h"
 #include "flow/GameBase.h"
+#include "missions/GameMissions.h"
 #include "platform/Log.h"
 #include "platform/ecs/TransformComponents.h"
 #include "platform/scene/GameObject.h"
@@ -167,6 +169,32 @@ constexpr float kFleeRadius = 70;
 constexpr float kChaseRadius = 90;
 constexpr float kCruise = 1.0f;  // full stick: the boost catches fish, and they pay back the health it costs
 
+// What the level's mission asks the bot to go after, read from its counter's name.
+struct Wish {
+    int kind = -1;        // a fish kind worth many plain fish; -1: any fish
+    bool travel = false;  // distance or a creature to find: cover ground, eat on the way
+    bool sharks = false;  // sharks to eat: chase from further away
+};
+
+Wish MissionWish() {
+    Wish wish;
+    if (GameOptions::Mission() < 0) return wish;
+    const std::string& name = GameMissions::Mission().ename;
+    static constexpr std::pair<std::string_view, FishKind> kKinds[] = {
+        {"gold", FishKind::Gold},     {"power", FishKind::Power},    {"eel", FishKind::Eel},
+        {"puffer", FishKind::Puffer}, {"cresc", FishKind::Crescent}, {"flounder", FishKind::Flounder}};
+    for (const auto& [counter, kind] : kKinds) {
+        if (name == counter) wish.kind = static_cast<int>(kind);
+    }
+    const auto& creatures = GameMissions::CreatureCounters;
+    wish.travel =
+        name == GameMissions::KeyDistance || std::find(creatures.begin(), creatures.end(), name) != creatures.end();
+    wish.sharks = name == GameMissions::KeySharks;
+    return wish;
+}
+
+constexpr float kWantedWeight = 25;  // one fish of the mission's kind counts as this many
+
 float2 Quantize(float2 v) {
     return float2(std::round(v.x * 100.0f) / 100.0f, std::round(v.y * 100.0f) / 100.0f);
 }
@@ -234,6 +262,7 @@ BotInput Bot::Decide() {
         _nextPressFrame = std::max(_nextPressFrame, _frame + kPressPause);
     }
     if (playing && (panel.empty() || panel == "InGame")) {
+        _answering = false;
         Steer(input);
         if (_frame >= _nextPressFrame) {
             ScreenContext context;
@@ -241,6 +270,12 @@ BotInput Bot::Decide() {
             Press("InGame", ChoosePlay(context), input);
         }
         return input;
+    }
+    // The time a panel has been waiting for an answer counts from when play stopped for it.
+    if (!_answering) {
+        _answering = true;
+        _panelSince = _frame;
+        _stuckLogged = false;
     }
     _stick = float2(0, 0);
     input.stick = _stick;
@@ -325,17 +360,22 @@ bool Bot::LandAhead(float2 at, float2 heading) const {
 
 float2 Bot::ChooseHeading(float2 at, float mySize) {
     // Fish counted on a grid around the shark; the best cell is many fish not far away.
-    std::array<int, kCells * kCells> counts{};
+    // Fish weighted by what the mission wants, with where they are in each cell.
+    const Wish wish = MissionWish();
+    std::array<float, kCells * kCells> counts{};
     std::array<float2, kCells * kCells> sums{};
     if (FlockWorld* world = FlockWorld::Current()) {
-        world->Entities().Query<ecs::LocalToWorld, Boid>().ForEachChunk([&](const ecs::ChunkView& chunk) {
-            for (const ecs::LocalToWorld& t : chunk.Span<ecs::LocalToWorld>()) {
-                const float2 d = float2(t.Position.x, t.Position.z) - at;
+        world->Entities().Query<ecs::LocalToWorld, BoidGroup>().ForEachChunk([&](const ecs::ChunkView& chunk) {
+            const ecs::LocalToWorld* t = chunk.Column<ecs::LocalToWorld>();
+            const BoidGroup* g = chunk.Column<BoidGroup>();
+            for (int i = 0; i < chunk.Count(); ++i) {
+                const float2 d = float2(t[i].Position.x, t[i].Position.z) - at;
                 const int cx = static_cast<int>(std::floor(d.x / kCell + kCells / 2.0f));
                 const int cy = static_cast<int>(std::floor(d.y / kCell + kCells / 2.0f));
                 if (cx < 0 || cy < 0 || cx >= kCells || cy >= kCells) continue;
-                ++counts[static_cast<size_t>(cy * kCells + cx)];
-                sums[static_cast<size_t>(cy * kCells + cx)] += d;
+                const float weight = g[i].type == wish.kind ? kWantedWeight : 1.0f;
+                counts[static_cast<size_t>(cy * kCells + cx)] += weight;
+                sums[static_cast<size_t>(cy * kCells + cx)] += d * weight;
             }
         });
     }
@@ -343,15 +383,17 @@ float2 Bot::ChooseHeading(float2 at, float mySize) {
     float bestScore = 0;
     for (int cy = 0; cy < kCells; ++cy) {
         for (int cx = 0; cx < kCells; ++cx) {
-            const int n = counts[static_cast<size_t>(cy * kCells + cx)];
-            if (n == 0) continue;
+            const float n = counts[static_cast<size_t>(cy * kCells + cx)];
+            if (n <= 0) continue;
             // Where the cell's fish are, not the cell's middle: the shark may sit in it.
-            const float2 centre = sums[static_cast<size_t>(cy * kCells + cx)] / static_cast<float>(n);
+            const float2 centre = sums[static_cast<size_t>(cy * kCells + cx)] / n;
             const float d = glm::length(centre);
-            if (d > kFishReach) continue;
+            // Travelling, only what lies ahead on the way.
+            if (d > (wish.travel ? kFishReach / 3 : kFishReach)) continue;
+            if (wish.travel && d > 1 && glm::dot(centre / d, _heading) < 0.3f) continue;
             // Ahead is cheaper than behind: turning round costs time.
             const float ahead = d > 1 ? glm::dot(centre / d, _heading) : 1.0f;
-            const float score = static_cast<float>(n) / (1.0f + d / 60.0f) * (1.25f + 0.25f * ahead);
+            const float score = n / (1.0f + d / 60.0f) * (1.25f + 0.25f * ahead);
             if (score > bestScore) {
                 bestScore = score;
                 target = centre;
@@ -362,7 +404,7 @@ float2 Bot::ChooseHeading(float2 at, float mySize) {
     // Sharks: away from the bigger ones, after the smaller ones.
     float2 flee{0, 0};
     float2 prey{0, 0};
-    float preyDistance = kChaseRadius;
+    float preyDistance = wish.sharks ? 2 * kChaseRadius : kChaseRadius;
     std::vector<Shark*> sharks;
     for (GameObject* root : World::Current().Roots()) root->GetComponentsInChildren<Shark>(sharks);
     for (const Shark* s : sharks) {
@@ -384,7 +426,7 @@ float2 Bot::ChooseHeading(float2 at, float mySize) {
         want = glm::normalize(prey);
     } else if (bestScore > 0 && glm::length(target) > 6) {
         want = glm::normalize(target);
-    } else if (NextRandom() % 20 == 0) {
+    } else if (!wish.travel && NextRandom() % 20 == 0) {
         want = Rotate(_heading, static_cast<float>(static_cast<int>(NextRandom() % 91) - 45));
     }
     if (glm::length(flee) > 0.05f) {

@@ -61,6 +61,7 @@ private:
     bool _revivedThisLevel = false;
     bool _wasPlaying = false;
     bool _stuckLogged = false;
+    bool _answering = false;
     int _anythingIndex = 0;
     float2 _heading{0, 1};
     float2 _stick{0, 0};
