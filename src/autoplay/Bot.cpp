@@ -247,7 +247,8 @@ BotInput Bot::Decide() {
     if (playing && !_wasPlaying && !GameOptions::LevelRevived) _revivedThisLevel = false;
     _wasPlaying = playing;
 
-    const std::string panel = _frame % 3 == 0 || _frame < 3 ? ShownPanel() : _lastPanel;
+    // Looking for the shown panel walks the UI: a few times a second is enough.
+    const std::string panel = _frame % kLookEvery == 0 || _frame < 3 ? ShownPanel() : _lastPanel;
     if (panel != _lastPanel) {
         if (panel == "Menu") {
             ++_menuVisits;
@@ -264,7 +265,7 @@ BotInput Bot::Decide() {
     if (playing && (panel.empty() || panel == "InGame")) {
         _answering = false;
         Steer(input);
-        if (_frame >= _nextPressFrame) {
+        if (_frame >= _nextPressFrame && _frame % kLookEvery == 0) {
             ScreenContext context;
             context.adsOn = _settings.ads.mode != AdsMode::Never;
             Press("InGame", ChoosePlay(context), input);
