@@ -160,6 +160,7 @@ const ScreenRow* FindRow(std::string_view panel) {
 }
 
 constexpr int kDecideEvery = 6;       // frames between steering decisions
+constexpr int kLookEvery = 10;        // frames between looks at the UI
 constexpr int kPressPause = 24;       // frames between two presses: the panel's fade settles
 constexpr int kStuckFrames = 8 * 60;  // a panel that does not go away after this long
 constexpr float kFishReach = 160;     // plane units the bot looks for fish
