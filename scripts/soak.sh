@@ -37,14 +37,16 @@ mkdir -p "$work"
 export SDL_AUDIODRIVER=dummy
 unset DISPLAY WAYLAND_DISPLAY
 
+# One core: the last one, which the build and other work leave alone more often than the first.
+core=$(( $(nproc) - 1 ))
 faults=0
 fault() { echo "soak: FAULT: $*"; faults=$((faults + 1)); }
 
 # ---- The long run ---------------------------------------------------------------------------
-echo "soak: $levels levels, seed $seed, one core, data in $work/soak"
+echo "soak: $levels levels, seed $seed, on core $core, data in $work/soak"
 start=$(date +%s.%N)
 set +e
-taskset -c 0 "$shoal" --headless --autoplay --levels "$levels" --seed "$seed" --data-dir "$work/soak" \
+taskset -c "$core" "$shoal" --headless --autoplay --levels "$levels" --seed "$seed" --data-dir "$work/soak" \
   --summary "$work/summary.json" >/dev/null 2>"$work/soak.err"
 code=$?
 set -e
@@ -94,7 +96,7 @@ if [ "$kills" -gt 0 ]; then
   mkdir -p "$kill_dir"
   previous=""
   for i in $(seq 1 "$kills"); do
-    taskset -c 0 "$shoal" --headless --autoplay --levels 100000 --seed "$((seed + i))" --data-dir "$kill_dir" \
+    taskset -c "$core" "$shoal" --headless --autoplay --levels 100000 --seed "$((seed + i))" --data-dir "$kill_dir" \
       >/dev/null 2>>"$work/kill.err" &
     pid=$!
     # Anywhere from the start-up (store opening) to well into play.
