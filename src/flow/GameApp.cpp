@@ -173,6 +173,7 @@ bool GameApp::MakeSummary(int64_t frames) {
         persistent["OpenSysTime"] = PlayerPrefs::GetString(PrefKeys::OpenSysTime);
     }
     summary["persistent"] = persistent;
+    if (_extendSummary) _extendSummary(summary);
     // Stored texts may hold bytes that are not UTF-8; they are replaced rather than thrown over.
     constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
     _summary = summary.dump(-1, ' ', false, kReplace);
