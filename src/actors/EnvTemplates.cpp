@@ -120,8 +120,9 @@ void Register(std::string path, std::function<void(GameObject&)> build) {
 }
 
 void RegisterFloor(const std::string& id, int order) {
-    Register("Prefab/Env/" + id,
-             [id, order](GameObject& root) { AddSprite(root, id, {SpriteRenderer::Sheet::Floor, order}); });
+    Register("Prefab/Env/" + id, [id, order](GameObject& root) {
+        AddSprite(root, id, {SpriteRenderer::Sheet::Floor, order});
+    });
 }
 
 }  // namespace
@@ -140,8 +141,9 @@ void Register() {
     for (int i = 0; i <= 21; ++i) RegisterFloor(fmt::format("E{}", i), 2);
     RegisterFloor("Bermuda", 3);
     RegisterFloor("Atlantis", 3);
-    Register(kChunkSpawnMarker,
-             [](GameObject& root) { AddSprite(root, "fx_chunk_spawn", {SpriteRenderer::Sheet::Marks, 30}); });
+    Register(kChunkSpawnMarker, [](GameObject& root) {
+        AddSprite(root, "fx_chunk_spawn", {SpriteRenderer::Sheet::Marks, 30});
+    });
     Register(kFishSpawnEffect, [](GameObject& root) {
         root.AddComponent<UIBonus>();
         root.AddComponent<FadeAway>().sprite = AddSprite(root, "fx_fish_spawn", {SpriteRenderer::Sheet::Marks, 31});

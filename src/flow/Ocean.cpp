@@ -90,7 +90,8 @@ void Ocean::Draw(IRenderer& renderer) {
     // sees a wider rectangle, and it takes the colour of the water above it.
     const float3 eye = camera->transform().position();
     const ViewRect floorRect = ViewRect::FromCamera(eye + float3(0, kFloorDepth, 0), camera->aspect());
-    SpriteRenderer::DrawFloor(renderer, EnvAtlas::Instance().GetMaterial(0), floorRect, FloorWater(camera->backgroundColor));
+    SpriteRenderer::DrawFloor(renderer, EnvAtlas::Instance().GetMaterial(0), floorRect,
+                              FloorWater(camera->backgroundColor));
     _group->Draw(renderer);
     SpriteRenderer::DrawAll(renderer, Atlas::Instance().GetMaterial(0), rect);
     // The sharks and creatures over the fish, and the map's markers over them.

@@ -76,8 +76,7 @@ void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out,
         const float3 p = localToWorld.Position;
         if (!rect.Contains(p.x, p.z)) continue;
         const float3 lossy = t.lossyScale();
-        const float3 scale =
-            float3(sprite->size.x * lossy.x, sprite->size.y * lossy.z, 1.0f) * spriteScale;
+        const float3 scale = float3(sprite->size.x * lossy.x, sprite->size.y * lossy.z, 1.0f) * spriteScale;
         RenderData data;
         data.order = SpriteSheetRenderer::Order(p);
         data.matrix = SpriteSheetRenderer::SpriteMatrix(localToWorld, scale);

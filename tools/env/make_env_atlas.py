@@ -710,9 +710,13 @@ def g4_kelp_bed():
 # --- wide ground under each cell -----------------------------------------------------------------
 
 def p0_sand_bank():
-    base = wobbly(0, 0, 240, 0.12, 3, 101)
-    return Art((512, 512), [L(base, SAND, False, 0.75), detail(ripples(grow(base, -20), 22, 3.0, 0.5, 2), SAND_DARK, 0.5)],
-               440, shadow=0, rim=False, blur=24)
+    # Faint drifts of sand with ripples: the sea's colour stays the ground's colour between them.
+    layers = []
+    for k, (x, y, r) in enumerate(((-90, -60, 120), (110, 40, 105), (-20, 130, 80), (60, -150, 70))):
+        drift = wobbly(x, y, r, 0.18, 3, 101 + k)
+        layers.append(L(drift, SAND, False, 0.42))
+        layers.append(detail(ripples(grow(drift, -12), 18, 2.6, 0.5, k), SAND_DARK, 0.35))
+    return Art((512, 512), layers, 440, shadow=0, rim=False)
 
 
 def p1_pebble_field():

@@ -22,7 +22,9 @@ struct Pixels {
     int height;
     std::vector<Color> rgba;  // straight alpha
 
-    Color& at(int x, int y) { return rgba[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    Color& at(int x, int y) {
+        return rgba[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 
     // `c` with coverage `a` over what is there.
     void Over(int x, int y, const Color& c, float a) {
@@ -67,39 +69,54 @@ LandMask::LandMask() : _cells(static_cast<size_t>(kColumns) * kRows, 0) {}
 
 LandMask::LandMask(const std::vector<GlobePolygons>& polygons) : LandMask() {
     constexpr float k = static_cast<float>(kCellsPerDegree);
-    std::vector<std::pair<int, float>> crossings;  // (row, longitude) where an edge crosses a row's centre line
+    // The coastlines stop short of the South Pole; on the globe it is land all the same.
+    if (!polygons.empty()) {
+        const int firstPoleRow = static_cast<int>(std::ceil((90.0f - kPoleCap) * k - 0.5f));
+        std::fill(_cells.begin() + static_cast<std::ptrdiff_t>(firstPoleRow) * kColumns, _cells.end(), uint8_t{1});
+    }
+    // The land test's crossing rule, a column at a time: walking south down a column of longitude
+    // c, each edge whose longitudes [min, max) hold c toggles inside and outside where it crosses.
+    std::vector<std::pair<int, float>> crossings;  // (column, latitude of the crossing)
     for (const GlobePolygons& polygon : polygons) {
         const std::vector<float2>& pts = polygon.Points;
-        if (pts.size() < 3) continue;
+        if (pts.empty()) continue;
         crossings.clear();
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            const float2 a = pts[j];
-            const float2 b = pts[i];
-            if (a.x == b.x) continue;
-            const float lo = std::min(a.x, b.x);
-            const float hi = std::max(a.x, b.x);
-            // Rows whose centre latitude c satisfies lo <= c < hi: c = 90 - (row + 0.5) / k.
-            const int rowFirst = std::max(0, static_cast<int>(std::ceil((90.0f - hi) * k - 0.5f)));
-            const int rowLast = std::min(kRows - 1, static_cast<int>(std::floor((90.0f - lo) * k - 0.5f)));
-            for (int row = rowFirst; row <= rowLast; ++row) {
-                const float c = 90.0f - (static_cast<float>(row) + 0.5f) / k;
-                if (c < lo || c >= hi) continue;
-                crossings.emplace_back(row, a.y + (c - a.x) * (b.y - a.y) / (b.x - a.x));
+            const float2 a = pts[i];
+            const float2 b = pts[j];
+            if (a.y == b.y) continue;
+            const float lo = std::min(a.y, b.y);
+            const float hi = std::max(a.y, b.y);
+            // Columns whose centre longitude c = -180 + (column + 0.5) / k lies in [lo, hi).
+            const int first = std::max(0, static_cast<int>(std::ceil((lo + 180.0f) * k - 0.5f)));
+            const int last = std::min(kColumns - 1, static_cast<int>(std::ceil((hi + 180.0f) * k - 0.5f)) - 1);
+            for (int column = first; column <= last; ++column) {
+                const float c = -180.0f + (static_cast<float>(column) + 0.5f) / k;
+                crossings.emplace_back(column, (b.x - a.x) * (c - a.y) / (b.y - a.y) + a.x);
             }
         }
-        std::sort(crossings.begin(), crossings.end());
-        for (size_t n = 0; n + 1 < crossings.size(); n += 2) {
-            if (crossings[n].first != crossings[n + 1].first) {
-                --n;  // an odd row (an edge on a cell line): skip one and stay in step
-                continue;
+        // Each column's crossings from north to south.
+        std::sort(crossings.begin(), crossings.end(), [](const auto& l, const auto& r) {
+            return l.first != r.first ? l.first < r.first : l.second > r.second;
+        });
+        // A row is inside when an odd number of crossings lie north of its centre latitude
+        // 90 - (row + 0.5) / k: between the 1st and 2nd crossing, the 3rd and 4th, …, and south of
+        // the last one when a column has an odd number (a ring round the pole).
+        const auto rowSouthOf = [&](float lat) {  // the first row whose centre lies south of lat
+            return std::clamp(static_cast<int>(std::floor((90.0f - lat) * k - 0.5f)) + 1, 0, kRows);
+        };
+        for (size_t n = 0; n < crossings.size();) {
+            const int column = crossings[n].first;
+            size_t end = n;
+            while (end < crossings.size() && crossings[end].first == column) ++end;
+            for (size_t m = n; m < end; m += 2) {
+                const int from = rowSouthOf(crossings[m].second);
+                const int to = m + 1 < end ? rowSouthOf(crossings[m + 1].second) : kRows;
+                for (int row = from; row < to; ++row) {
+                    _cells[static_cast<size_t>(row) * kColumns + static_cast<size_t>(column)] = 1;
+                }
             }
-            const int row = crossings[n].first;
-            // Columns whose centre lies in [from, to).
-            const float from = crossings[n].second;
-            const float to = crossings[n + 1].second;
-            const int c0 = std::max(0, static_cast<int>(std::ceil((from + 180.0f) * k - 0.5f)));
-            const int c1 = std::min(kColumns - 1, static_cast<int>(std::ceil((to + 180.0f) * k - 0.5f)) - 1);
-            for (int c = c0; c <= c1; ++c) _cells[static_cast<size_t>(row) * kColumns + static_cast<size_t>(c)] = 1;
+            n = end;
         }
     }
 }
@@ -185,8 +202,8 @@ void DrawGlobe(ImageRGBA& image, const LandMask& land, float2 centre, float2 mar
             const float dLat = std::abs(place.x - kGridStep * std::round(place.x / kGridStep));
             const float dLon = std::abs(place.y - kGridStep * std::round(place.y / kGridStep)) *
                                std::max(0.05f, std::cos(place.x * kRadians));
-            const float line = std::max(std::clamp(1.0f - dLat / squeeze, 0.0f, 1.0f),
-                                        std::clamp(1.0f - dLon / squeeze, 0.0f, 1.0f));
+            const float line =
+                std::max(std::clamp(1.0f - dLat / squeeze, 0.0f, 1.0f), std::clamp(1.0f - dLon / squeeze, 0.0f, 1.0f));
             c = glm::mix(c, float3(style.grid), style.grid.a * line);
             // A ball lit from the upper left, darker and bluer towards its edge.
             const float lit = std::max(0.0f, glm::dot(float3(d, z), light));
@@ -230,7 +247,8 @@ void DrawGlobe(ImageRGBA& image, const LandMask& land, float2 centre, float2 mar
     for (size_t i = 0; i < p.rgba.size(); ++i) {
         const Color& c = p.rgba[i];
         for (int k = 0; k < 4; ++k) {
-            image.pixels[i * 4 + static_cast<size_t>(k)] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+            image.pixels[i * 4 + static_cast<size_t>(k)] =
+                static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
         }
     }
 }

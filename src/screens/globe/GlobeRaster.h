@@ -19,10 +19,12 @@ public:
     static constexpr int kCellsPerDegree = 4;
     static constexpr int kColumns = 360 * kCellsPerDegree;
     static constexpr int kRows = 180 * kCellsPerDegree;
+    static constexpr float kPoleCap = -85.25f;
 
     LandMask();  // all sea
-    // A cell is land when its centre lies inside some polygon (each polygon by the crossing rule,
-    // so a polygon's holes are sea unless another polygon covers them).
+    // A cell is land when its centre lies inside some polygon by the land test's crossing rule
+    // (the coast band of a hundredth of a degree is far below a cell), or lies south of kPoleCap,
+    // where the coastlines end (unless there are no polygons at all).
     explicit LandMask(const std::vector<GlobePolygons>& polygons);
 
     // 0 sea … 1 land, blended between cell centres so coasts come out smooth.
