@@ -89,7 +89,10 @@ void Ocean::Draw(IRenderer& renderer) {
     // The floor first, under every fish: it lies kFloorDepth below the water, where the camera
     // sees a wider rectangle, and it takes the colour of the water above it.
     const float3 eye = camera->transform().position();
-    const ViewRect floorRect = ViewRect::FromCamera(eye + float3(0, kFloorDepth, 0), camera->aspect());
+    ViewRect floorRect = ViewRect::FromCamera(eye + float3(0, kFloorDepth, 0), camera->aspect());
+    // The floor's things are culled by their middles, and the widest reach far past them.
+    floorRect = {floorRect.xMin - kFloorReach, floorRect.xMax + kFloorReach, floorRect.zMin - kFloorReach,
+                 floorRect.zMax + kFloorReach};
     SpriteRenderer::DrawFloor(renderer, EnvAtlas::Instance().GetMaterial(0), floorRect,
                               FloorWater(camera->backgroundColor));
     _group->Draw(renderer);

@@ -26,7 +26,8 @@ public:
     static constexpr float kFloorDepth = 120.0f;
     static constexpr float kFloorShade = 0.62f;
     static constexpr float kFloorHaze = 0.5f;
-    static Color FloorWater(const Color& sea);  // `sea`: the colour the camera clears to
+    static constexpr float kFloorReach = 230.0f;  // half the widest floor sprite (a cell's ground)
+    static Color FloorWater(const Color& sea);    // `sea`: the colour the camera clears to
 
     FlockWorld& world() const { return *_world; }
     int64_t alive() const;

@@ -121,25 +121,27 @@ LandMask::LandMask(const std::vector<GlobePolygons>& polygons) : LandMask() {
     }
 }
 
-uint8_t LandMask::Cell(int row, int column) const {
-    row = std::clamp(row, 0, kRows - 1);
-    column = ((column % kColumns) + kColumns) % kColumns;
-    return _cells[static_cast<size_t>(row) * kColumns + static_cast<size_t>(column)];
-}
-
 float LandMask::Land(float latitude, float longitude) const {
     constexpr float k = static_cast<float>(kCellsPerDegree);
-    const float u = (WrapDegrees(longitude) + 180.0f) * k - 0.5f;
+    // Most longitudes are already on the map: only the others pay for the wrap.
+    if (longitude < -180.0f || longitude >= 180.0f) longitude = WrapDegrees(longitude);
+    const float u = (longitude + 180.0f) * k - 0.5f;
     const float v = (90.0f - std::clamp(latitude, -90.0f, 90.0f)) * k - 0.5f;
     const float fu = std::floor(u);
     const float fv = std::floor(v);
-    const int c = static_cast<int>(fu);
-    const int r = static_cast<int>(fv);
+    int c0 = static_cast<int>(fu);
+    int c1 = c0 + 1;
+    if (c0 < 0) c0 += kColumns;
+    if (c1 >= kColumns) c1 -= kColumns;
+    const int r0 = std::max(0, static_cast<int>(fv));
+    const int r1 = std::min(kRows - 1, static_cast<int>(fv) + 1);
+    const uint8_t* top = &_cells[static_cast<size_t>(r0) * kColumns];
+    const uint8_t* bottom = &_cells[static_cast<size_t>(r1) * kColumns];
     const float tu = u - fu;
     const float tv = v - fv;
-    const float top = Cell(r, c) * (1.0f - tu) + Cell(r, c + 1) * tu;
-    const float bottom = Cell(r + 1, c) * (1.0f - tu) + Cell(r + 1, c + 1) * tu;
-    return top * (1.0f - tv) + bottom * tv;
+    const float t = top[c0] + (top[c1] - top[c0]) * tu;
+    const float b = bottom[c0] + (bottom[c1] - bottom[c0]) * tu;
+    return t + (b - t) * tv;
 }
 
 size_t LandMask::LandCells() const {
@@ -181,37 +183,48 @@ void DrawGlobe(ImageRGBA& image, const LandMask& land, float2 centre, float2 mar
     if (radius < 2.0f) return;
     const float3 light = glm::normalize(float3(-0.45f, 0.55f, 0.75f));
     const float degreesPerPixel = kDegrees / radius;
+    const float sin0 = std::sin(centre.x * kRadians);
+    const float cos0 = std::cos(centre.x * kRadians);
+    const float3 ocean(style.ocean), landColour(style.land), landEdge(style.landEdge), grid(style.grid);
+    const float3 oceanEdge(style.oceanEdge), rim(style.rim);
 
     for (int y = 0; y < p.height; ++y) {
+        const float dy = -((static_cast<float>(y) + 0.5f) - mid.y) / radius;
         for (int x = 0; x < p.width; ++x) {
-            float2 d = (float2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - mid) / radius;
-            d.y = -d.y;
-            const float rho = glm::length(d);
+            float2 d((static_cast<float>(x) + 0.5f - mid.x) / radius, dy);
+            float r2 = glm::dot(d, d);
+            const float rho = std::sqrt(r2);
             const float cover = std::clamp((1.0f - rho) * radius + 0.5f, 0.0f, 1.0f);
             if (cover <= 0.0f) continue;
-            if (rho > 0.999f) d *= 0.999f / rho;
-            const float z = std::sqrt(std::max(0.0f, 1.0f - glm::dot(d, d)));
-            const float2 place = GlobeProjection::Unproject(centre, d);
-            const float l = land.Land(place.x, place.y);
-            float3 c = glm::mix(float3(style.ocean), float3(style.land), l);
+            if (rho > 0.999f) {
+                d *= 0.999f / rho;
+                r2 = glm::dot(d, d);
+            }
+            // The place under the pixel (GlobeProjection::Unproject with the centre's sine and cosine kept).
+            const float z = std::sqrt(std::max(0.0f, 1.0f - r2));
+            const float sinLat = std::clamp(z * sin0 + d.y * cos0, -1.0f, 1.0f);
+            const float lat = std::asin(sinLat) * kDegrees;
+            const float lon = centre.y + std::atan2(d.x, z * cos0 - d.y * sin0) * kDegrees;
+            const float l = land.Land(lat, lon);
+            float3 c = glm::mix(ocean, landColour, l);
             // A darker line where land meets sea.
             const float coast = 1.0f - std::abs(l - 0.5f) * 2.0f;
-            c = glm::mix(c, float3(style.landEdge), 0.7f * coast);
+            c = glm::mix(c, landEdge, 0.7f * coast);
             // Grid lines every 30 degrees, as wide as a pixel wherever they are seen.
             const float squeeze = degreesPerPixel / std::max(z, 0.15f);
-            const float dLat = std::abs(place.x - kGridStep * std::round(place.x / kGridStep));
-            const float dLon = std::abs(place.y - kGridStep * std::round(place.y / kGridStep)) *
-                               std::max(0.05f, std::cos(place.x * kRadians));
+            const float dLat = std::abs(lat - kGridStep * std::floor(lat / kGridStep + 0.5f));
+            const float cosLat = std::sqrt(std::max(0.0f, 1.0f - sinLat * sinLat));
+            const float dLon = std::abs(lon - kGridStep * std::floor(lon / kGridStep + 0.5f)) * std::max(0.05f, cosLat);
             const float line =
                 std::max(std::clamp(1.0f - dLat / squeeze, 0.0f, 1.0f), std::clamp(1.0f - dLon / squeeze, 0.0f, 1.0f));
-            c = glm::mix(c, float3(style.grid), style.grid.a * line);
+            c = glm::mix(c, grid, style.grid.a * line);
             // A ball lit from the upper left, darker and bluer towards its edge.
-            const float lit = std::max(0.0f, glm::dot(float3(d, z), light));
+            const float lit = std::max(0.0f, d.x * light.x + d.y * light.y + z * light.z);
             c *= 0.62f + 0.5f * lit;
-            c = glm::mix(c, float3(style.oceanEdge), 0.55f * std::pow(rho, 4.0f));
+            c = glm::mix(c, oceanEdge, 0.55f * r2 * r2);
             // A thin bright atmosphere at the rim.
             const float glow = std::clamp((rho - 0.93f) / 0.07f, 0.0f, 1.0f);
-            c = glm::mix(c, float3(style.rim), style.rim.a * glow * glow);
+            c = glm::mix(c, rim, style.rim.a * glow * glow);
             p.at(x, y) = Color(glm::clamp(c, 0.0f, 1.0f), cover);
         }
     }
@@ -248,7 +261,7 @@ void DrawGlobe(ImageRGBA& image, const LandMask& land, float2 centre, float2 mar
         const Color& c = p.rgba[i];
         for (int k = 0; k < 4; ++k) {
             image.pixels[i * 4 + static_cast<size_t>(k)] =
-                static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+                static_cast<uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     }
 }

@@ -33,7 +33,6 @@ public:
     size_t LandCells() const;
 
 private:
-    uint8_t Cell(int row, int column) const;
     std::vector<uint8_t> _cells;  // 0 or 1, row-major
 };
 

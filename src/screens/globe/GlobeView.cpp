@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Services.h"
+#include "platform/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/GameOptions.h"
 #include "world/GlobeControl.h"
@@ -116,9 +117,15 @@ void GlobeView::Draw(UiDrawContext& context) {
         _renderer = context.renderer;
         _texture = 0;
     }
-    if (_texture == 0 || NeedsRedraw(size, _land.get())) {
-        _picture.width = size;
-        _picture.height = size;
+    // While the view keeps moving (a drag turns it), pictures of half the pixels, stretched; once
+    // it rests, the sharp one.
+    const int64_t frame = Time::FrameCount();
+    const bool moving = _texture != 0 && NeedsRedraw(_picture.width, _land.get()) && frame - _lastRedraw <= 1;
+    const int want = moving ? std::max(8, size / 2) : size;
+    if (_texture == 0 || NeedsRedraw(want, _land.get())) {
+        _lastRedraw = frame;
+        _picture.width = want;
+        _picture.height = want;
         GlobeStyle look = style;
         look.markStops = look.markStops || mode == Mode::Journey;
         // The shark's trail runs on to the marker; a journey's path ends where it ends.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,7 +15,8 @@ namespace shoal {
 // there and a line behind it. Following the shark (the default), it centres on where the globe
 // says the shark is and draws the way it swam; a journey shows a given path with a dot at each
 // level's start. The picture is drawn on the CPU into a texture of the element's pixel size, only
-// when the view has moved, the line has grown or the size has changed.
+// when the view has moved, the line has grown or the size has changed; while it keeps moving frame
+// after frame, at half the pixels.
 class GlobeView : public Graphic {
 public:
     enum class Mode { FollowShark, Journey };
@@ -68,6 +70,7 @@ private:
     IRenderer* _renderer = nullptr;
     TextureId _texture = 0;
     int _redraws = 0;
+    int64_t _lastRedraw = -10;  // frame of the last picture
     bool _pathChanged = true;
     float2 _drawnPlace{1e9f, 1e9f};
     const LandMask* _drawnLand = nullptr;
