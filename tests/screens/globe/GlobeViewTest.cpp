@@ -18,6 +18,7 @@
 #include "screens/ScreenController.h"
 #include "screens/globe/GlobeRaster.h"
 #include "screens/globe/UIEnviroment.h"
+#include "screens/globe/UITouchGlobe.h"
 #include "support/GameTestSupport.h"
 #include "support/PrefsFixture.h"
 #include "support/UiTestHarness.h"
@@ -216,6 +217,38 @@ TEST_F(GlobeViewTest, TheJourneyPanelShowsEveryLevelStartAndTheNextOneAndTurnsWi
 
     EXPECT_TRUE(ui.Press("Enviroment/Close"));
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(GlobeViewTest, TheStickRingCarriesOneCopyMadeWhenTheTouchControlsComeOn) {
+    UITouchGlobe& touch = UITouchGlobe::Attach(canvas->gameObject());
+    ui.Step(3);
+    EXPECT_EQ(touch.copy(), nullptr) << "not at the menu";
+    Input::SetTouchControlsEnabled(true);
+    ui.Step(1);
+    ASSERT_NE(touch.copy(), nullptr);
+    for (int level = 0; level < 3; ++level) {
+        GlobeControl::DirtyTouchGlobe();
+        ui.Step(1);
+    }
+    EXPECT_EQ(touch.attaches(), 4);
+    int copies = 0;
+    for (Transform* child : touch.transform().children()) copies += child->gameObject().GetComponent<GlobeView>() != nullptr;
+    EXPECT_EQ(copies, 1) << "attached again, never made again";
+
+    const auto globeQuads = [&] {
+        int n = 0;
+        for (const ScreenQuad& q : ui.renderer().Quads()) n += q.min == float2(370, 370) && q.max == float2(430, 430);
+        return n;
+    };
+    ui.Step(1);
+    EXPECT_EQ(globeQuads(), 0) << "hidden while no drag steers";
+    Input::SetRing({true, {400, 400}, 40});
+    touch.Scale = 0.75f;
+    ui.Step(1);
+    EXPECT_EQ(globeQuads(), 1) << "inside the ring, three quarters of its radius";
+    Input::SetRing({false, {400, 400}, 40});
+    ui.Step(1);
+    EXPECT_EQ(globeQuads(), 0);
 }
 
 }  // namespace
