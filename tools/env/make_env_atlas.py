@@ -412,10 +412,11 @@ def e6_staghorn():
         ex, ey = x + math.cos(a) * length, y + math.sin(a) * length
         parts.append(capsule(x, y, ex, ey, r, r * 0.8))
         if depth > 0:
-            branch(ex, ey, a + 0.5 + rnd() * 0.3, length * 0.7, r * 0.8, depth - 1)
-            branch(ex, ey, a - 0.5 - rnd() * 0.3, length * 0.7, r * 0.8, depth - 1)
-    for k in range(5):
-        branch(0, 0, k * 1.2566 + 0.3, 16, 5, 2)
+            branch(ex, ey, a + 0.3 + rnd() * 0.5, length * (0.6 + rnd() * 0.3), r * 0.8, depth - 1)
+            branch(ex, ey, a - 0.3 - rnd() * 0.5, length * (0.6 + rnd() * 0.3), r * 0.8, depth - 1)
+    # Branches of uneven length and spread, so it grows rather than shines.
+    for k in range(7):
+        branch(0, 0, k * 0.9 + rnd() * 0.5, 11 + rnd() * 9, 4.6, 2)
     coral = union(*parts)
     return Art((116, 116), [L(coral, col), L(circle(0, 0, 8), mix(col, RIM, 0.15)),
                             detail(inter(coral, S(lambda x, y: math.hypot(x, y) - 38, coral.bb)), mix(col, WHITE, 0.4))], 40)
@@ -757,12 +758,13 @@ def bermuda():
         layers += [L(stone, ROCK_DARK), highlight(stone, ROCK_DARK), detail(circle(x, y, 4), GOLD)]
         b = -math.pi / 2 + (k + 1) * 2 * math.pi / 3
         layers.append(detail(capsule(x, y, math.cos(b) * 132, math.sin(b) * 132, 1.6), GOLD, 0.55))
-    # A lost plane on the rim.
-    px, py = 70, 96
-    plane = union(capsule(px - 26, py, px + 26, py, 5), grow(poly([(px - 2, py - 34), (px + 8, py - 34), (px + 8, py + 34),
-                                                                   (px - 2, py + 34)]), 2),
-                  grow(poly([(px - 26, py - 12), (px - 20, py - 12), (px - 20, py + 12), (px - 26, py + 12)]), 1.5))
-    layers += [L(plane, hexc("#C9D2DC")), detail(circle(px + 22, py, 3), hexc("#3A4A5E"))]
+    # A lost plane on the sand by the rim, nose towards the eye.
+    px, py, k = 92, 96, 0.62
+    body = capsule(px - 24 * k, py + 24 * k, px + 24 * k, py - 24 * k, 5 * k)
+    wings = capsule(px - 30 * k, py - 30 * k, px + 30 * k, py + 30 * k, 7 * k, 4 * k)
+    tail = capsule(px - 28 * k, py + 12 * k, px - 12 * k, py + 28 * k, 3.5 * k)
+    plane = union(body, wings, tail)
+    layers += [L(plane, hexc("#C9D2DC")), detail(circle(px + 20 * k, py - 20 * k, 2.6), hexc("#3A4A5E"))]
     return Art((320, 320), layers, 300, shadow=3, rim=True)
 
 

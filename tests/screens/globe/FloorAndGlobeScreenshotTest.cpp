@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "actors/EnvTemplates.h"
 #include "actors/PlayerTargetBehaviour.h"
@@ -59,7 +61,7 @@ protected:
         UiSystem::Reset();
         Atlas::ResetInstance();
         PrefsFixture::SetUp();
-        backend = std::make_unique<SdlBackend>(test::OffscreenWindow(kScreen));
+        backend = std::make_unique<SdlBackend>(test::OffscreenWindow(Screen()));
         if (!backend->Ok()) GTEST_SKIP() << "no OpenGL context";
         GameConfig::InitDefaults();
         GameOptions::Init();
@@ -75,11 +77,13 @@ protected:
         test::ResetGame();
     }
 
+    virtual int2 Screen() const { return kScreen; }
+
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) Engine::Step(*backend, true);
     }
     // One more frame, its pixels kept and written to `name`.
-    void Shoot(const char* name) {
+    void Shoot(const std::string& name) {
         backend->RequestScreenshot(name);
         Step(1);
         pixels = static_cast<GlRenderer&>(backend->Renderer()).ReadPixels();
@@ -155,7 +159,14 @@ TEST_F(FloorAndGlobeScreenshotTest, TheFloorLiesUnderTheFishDarkerAndInTheSeasCo
     EXPECT_GT(Count(540, 260, 740, 460, near(sand5, 12)), sandPixels / 2);
 }
 
-TEST_F(FloorAndGlobeScreenshotTest, TheHudGlobeShowsTheSharksPlaceAndTheJourneyPanelItsPath) {
+// The globes in a landscape and a portrait window.
+class GlobeScreensAtBothSizes : public FloorAndGlobeScreenshotTest, public ::testing::WithParamInterface<int2> {
+protected:
+    int2 Screen() const override { return GetParam(); }
+    std::string Named(const char* name) const { return fmt::format("{}_{}x{}.png", name, Screen().x, Screen().y); }
+};
+
+TEST_P(GlobeScreensAtBothSizes, TheHudGlobeShowsTheSharksPlaceAndTheJourneyPanelItsPath) {
     BuildSeaAndShark();
     Canvas& canvas = UiBuilder::CreateCanvas("UI", nullptr, {1080, 1920});
     GlobeView* corner = GlobeHud::Attach(canvas.gameObject());
@@ -174,10 +185,10 @@ TEST_F(FloorAndGlobeScreenshotTest, TheHudGlobeShowsTheSharksPlaceAndTheJourneyP
     GlobeControl::Instance()->Latitude = -34.5f;
     GlobeControl::Instance()->Longitude = 19.5f;
     Step(2);
-    Shoot("globe_hud.png");
+    Shoot(Named("globe_hud"));
     const UiRect r = corner->rectTransform().ScreenRect();
-    EXPECT_GT(r.min.x, kScreen.x / 2) << "in the top right corner";
-    EXPECT_LT(r.max.y, kScreen.y / 2);
+    EXPECT_GT(r.min.x, Screen().x / 2) << "in the top right corner";
+    EXPECT_LT(r.max.y, Screen().y / 2);
     const int x0 = static_cast<int>(r.min.x), y0 = static_cast<int>(r.min.y);
     const int x1 = static_cast<int>(r.max.x), y1 = static_cast<int>(r.max.y);
     const auto gold = [](const uint8_t* p) { return p[0] > 200 && p[1] > 120 && p[1] < 190 && p[2] < 60; };
@@ -197,7 +208,7 @@ TEST_F(FloorAndGlobeScreenshotTest, TheHudGlobeShowsTheSharksPlaceAndTheJourneyP
     ASSERT_NE(env, nullptr);
     ASSERT_TRUE(screens.SetActive(UIEnviroment::kPanelName));
     Step(2);
-    Shoot("globe_enviroment.png");
+    Shoot(Named("globe_enviroment"));
     const UiRect g = env->globe()->rectTransform().ScreenRect();
     const auto white = [](const uint8_t* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; };
     EXPECT_GT(Count(static_cast<int>(g.min.x), static_cast<int>(g.min.y), static_cast<int>(g.max.x),
@@ -206,7 +217,22 @@ TEST_F(FloorAndGlobeScreenshotTest, TheHudGlobeShowsTheSharksPlaceAndTheJourneyP
         << "the path and its stops";
     EXPECT_EQ(env->globe()->path().size(), 4u);
     EXPECT_FALSE(closed);
+    // Everything on screen and nothing over the globe.
+    const UiRect whole{{0, 0}, float2(Screen())};
+    for (const char* name : {"Title", "Places", "Hint", "Close"}) {
+        GameObject* element = nullptr;
+        for (Transform* child : env->panel()->transform().children()) {
+            if (child->gameObject().name() == name) element = &child->gameObject();
+        }
+        ASSERT_NE(element, nullptr) << name;
+        const UiRect e = element->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_TRUE(whole.Contains(e.min) && whole.Contains(e.max)) << name;
+        EXPECT_TRUE(e.max.y <= g.min.y + 1 || e.min.y >= g.max.y - 1) << name << " clear of the globe";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, GlobeScreensAtBothSizes, ::testing::Values(int2{1280, 720}, int2{720, 1280}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 TEST_F(FloorAndGlobeScreenshotTest, TheJoystickRingCarriesOneGlobeCopyWhileItSteers) {
     BuildSeaAndShark();

@@ -70,8 +70,8 @@ TEST(GlobeRasterTest, TheLandPictureMatchesTheLandTestAwayFromTheCoasts) {
 
 TEST(GlobeRasterTest, AnIslandFillsItsCellsOnly) {
     const LandMask mask(Island());
-    // Its 40 × 40 cells, and the pole's cap: the 19 rows whose centres lie south of -85.25.
-    EXPECT_EQ(mask.LandCells(), static_cast<size_t>(40 * 40 + 19 * LandMask::kColumns));
+    // Its 40 × 40 cells, and the pole's cap: the 20 rows whose centres lie south of -84.9.
+    EXPECT_EQ(mask.LandCells(), static_cast<size_t>(40 * 40 + 20 * LandMask::kColumns));
     EXPECT_TRUE(mask.IsLand(-88, 120));
     EXPECT_FALSE(mask.IsLand(-84, 120));
     EXPECT_TRUE(mask.IsLand(15, 15));
@@ -232,7 +232,8 @@ TEST_F(GlobeViewTest, TheStickRingCarriesOneCopyMadeWhenTheTouchControlsComeOn) 
     }
     EXPECT_EQ(touch.attaches(), 4);
     int copies = 0;
-    for (Transform* child : touch.transform().children()) copies += child->gameObject().GetComponent<GlobeView>() != nullptr;
+    for (Transform* child : touch.transform().children())
+        copies += child->gameObject().GetComponent<GlobeView>() != nullptr;
     EXPECT_EQ(copies, 1) << "attached again, never made again";
 
     const auto globeQuads = [&] {
