@@ -212,7 +212,9 @@ void DrawGlobe(ImageRGBA& image, const LandMask& land, float2 centre, float2 mar
             c = glm::mix(c, landEdge, 0.7f * coast);
             // Grid lines every 30 degrees, as wide as a pixel wherever they are seen.
             const float squeeze = degreesPerPixel / std::max(z, 0.15f);
-            const float dLat = std::abs(lat - kGridStep * std::floor(lat / kGridStep + 0.5f));
+            // (The poles are points, not lines of latitude.)
+            const float nearestLat = kGridStep * std::floor(lat / kGridStep + 0.5f);
+            const float dLat = std::abs(nearestLat) > 89.0f ? 1e9f : std::abs(lat - nearestLat);
             const float cosLat = std::sqrt(std::max(0.0f, 1.0f - sinLat * sinLat));
             const float dLon = std::abs(lon - kGridStep * std::floor(lon / kGridStep + 0.5f)) * std::max(0.05f, cosLat);
             const float line =

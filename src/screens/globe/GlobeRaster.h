@@ -19,7 +19,7 @@ public:
     static constexpr int kCellsPerDegree = 4;
     static constexpr int kColumns = 360 * kCellsPerDegree;
     static constexpr int kRows = 180 * kCellsPerDegree;
-    static constexpr float kPoleCap = -84.9f;
+    static constexpr float kPoleCap = -84.2f;
 
     LandMask();  // all sea
     // A cell is land when its centre lies inside some polygon by the land test's crossing rule

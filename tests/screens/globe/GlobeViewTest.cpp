@@ -44,7 +44,8 @@ TEST(GlobeRasterTest, TheLandPictureMatchesTheLandTestAwayFromTheCoasts) {
     int compared = 0;
     int differ = 0;
     for (int i = 0; i < 20000; ++i) {
-        const float2 p{Random::Range(-85.0f, 85.0f), Random::Range(-180.0f, 179.9f)};
+        // North of the pole's cap, where the picture adds land the coastlines leave out.
+        const float2 p{Random::Range(LandMask::kPoleCap + 0.5f, 85.0f), Random::Range(-180.0f, 179.9f)};
         const bool landHere = index.InsideLand(p);
         bool clear = true;
         for (int dx = -1; dx <= 1; ++dx) {
@@ -70,10 +71,10 @@ TEST(GlobeRasterTest, TheLandPictureMatchesTheLandTestAwayFromTheCoasts) {
 
 TEST(GlobeRasterTest, AnIslandFillsItsCellsOnly) {
     const LandMask mask(Island());
-    // Its 40 × 40 cells, and the pole's cap: the 20 rows whose centres lie south of -84.9.
-    EXPECT_EQ(mask.LandCells(), static_cast<size_t>(40 * 40 + 20 * LandMask::kColumns));
+    // Its 40 × 40 cells, and the pole's cap: the 23 rows whose centres lie south of -84.2.
+    EXPECT_EQ(mask.LandCells(), static_cast<size_t>(40 * 40 + 23 * LandMask::kColumns));
     EXPECT_TRUE(mask.IsLand(-88, 120));
-    EXPECT_FALSE(mask.IsLand(-84, 120));
+    EXPECT_FALSE(mask.IsLand(-83.5f, 120));
     EXPECT_TRUE(mask.IsLand(15, 15));
     EXPECT_FALSE(mask.IsLand(9.5f, 15));
     EXPECT_FALSE(mask.IsLand(15, 20.5f));
