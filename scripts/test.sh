@@ -33,6 +33,21 @@ section "unit, scenario and window tests"
 # Without a display the window tests open the offscreen video driver themselves.
 ctest --preset debug -j "$jobs" --timeout 300
 
+section "installed game: files, menu entry, metadata, man page"
+# Installed into a throwaway prefix, the game must start from there and read its files there.
+install_root=$(mktemp -d)
+cmake --install build/debug --prefix "$install_root/usr" >/dev/null
+desktop-file-validate "$install_root/usr/share/applications/shoal.desktop"
+appstreamcli validate --no-net --pedantic "$install_root/usr/share/metainfo/io.github.shoal.Shoal.metainfo.xml" >/dev/null
+for size in 16 22 24 32 48 64 128 256 512; do
+  test -s "$install_root/usr/share/icons/hicolor/${size}x${size}/apps/shoal.png"
+done
+man -l "$install_root/usr/share/man/man6/shoal.6" 2>/dev/null | grep -q -- "--headless"
+env -u SHOAL_DATA_DIR -u SHOAL_ASSETS "$install_root/usr/games/shoal" --headless --frames 60 \
+  --data-dir "$install_root/player" >/dev/null
+grep -q "game files: $install_root/usr/share/games/shoal/data" "$install_root/player/shoal.log"
+rm -rf "$install_root"
+
 section "thread sanitizer: flock, jobs, entity store and a short headless game"
 cmake --preset tsan -DSHOAL_WERROR=$werror >/dev/null
 cmake --build --preset tsan -j "$jobs" --target shoal shoal_flock_tests shoal_platform_tests

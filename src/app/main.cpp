@@ -14,7 +14,6 @@ namespace {
 // The designer tools and input files that this build cannot serve yet: refusing beats running the
 // game in their place.
 const char* UnbuiltTool(const shoal::LaunchOptions& options) {
-    if (options.inspectCell) return "--inspect-cell";
     if (!options.replayFile.empty()) return "--replay";
     if (!options.recordFile.empty()) return "--record";
     return nullptr;
@@ -41,6 +40,7 @@ int main(int argc, char** argv) {
     }
     if (options.evalGiven) return RunEval(options);
     if (options.where) return RunWhere(options);
+    if (options.inspectCell) return RunInspectCell(options);
     if (options.bench == "flock") return RunFlockBenchMode(options);
     if (options.bench == "startup") return RunStartupBench(options);
     if (options.bench == "level") return RunLevelBench(options);

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
+#include "platform/Resources.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
@@ -115,8 +116,9 @@ int GameApp::Run(IBackend& backend) {
     InstallGameFrame();
     // One line that tells one start from the next in the log file.
     const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
-    Log::Message(fmt::format("[game] start {:%Y-%m-%d %H:%M:%S} UTC, shoal {}, backend: {}, data: {}, seed {}", now,
-                             SHOAL_VERSION, backend.Name(), _dataDir.string(), Random::CurrentSeed()));
+    Log::Message(fmt::format(
+        "[game] start {:%Y-%m-%d %H:%M:%S} UTC, shoal {}, backend: {}, data: {}, game files: {}, seed {}", now,
+        SHOAL_VERSION, backend.Name(), _dataDir.string(), Resources::DataDirectory().string(), Random::CurrentSeed()));
 
     // The remote configuration counts down from the very start, before any scene.
     StartRemoteConfigUpdates(*_remoteConfig);

@@ -13,6 +13,7 @@
 #include "flow/Ocean.h"
 #include "game/GameCore.h"
 #include "game/GameHooks.h"
+#include "map/GameMap.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/scene/GameObject.h"
@@ -48,6 +49,9 @@ public:
 
     void BackToMenu() {
         GameBase::DoEndGame();
+        // The next level's map: the fish go first, then the cells are made again.
+        GameFishes::RemoveAll();
+        GameMap::Init();
         GameBase::DoBackToMenu();
         GameBase::DoShowMenu();
         screens.SetActive("menu");
@@ -56,6 +60,7 @@ public:
 protected:
     void Start() override {
         FillTank();
+        GameMap::Init();
         GameBase::DoShowMenu();
         screens.SetActive("menu");
         // Until the end-of-level screen exists, a level that ends goes back to the menu.
@@ -75,51 +80,6 @@ private:
     bool _ended = false;
 };
 
-// Keeps schools in the shark's way while it plays: a new one ahead when none is near, and the
-// ones left far behind let go, until the map's cells and their spawn markers do it.
-class SchoolsAhead final : public Component {
-public:
-    PlayerTargetBehaviour* player = nullptr;
-
-protected:
-    void Update() override {
-        if (!player || GameCore::Pause) return;
-        _timer -= Time::DeltaTime();
-        if (_timer > 0) return;
-        _timer = kEvery;
-        const float3 at = player->transform().position();
-        std::erase_if(_schools, [&](const School& s) {
-            if (glm::distance(s.centre, at) < kLetGo) return false;
-            GameFishes::RemoveByGroup(s.group);
-            return true;
-        });
-        const bool near = std::any_of(_schools.begin(), _schools.end(),
-                                      [&](const School& s) { return glm::distance(s.centre, at) < kNear; });
-        if (near || glm::distance(at, float3(0)) < kNear) return;
-        const float3 heading = glm::length(player->normalizeDirection) > 0.1f
-                                   ? glm::normalize(player->normalizeDirection)
-                                   : float3(0, 0, 1);
-        const float3 centre = at + heading * kAhead;
-        const int group = _nextGroup++;
-        GameFishes::SpawnAt(centre.x, centre.z, 0.6f, group, kSchool, GameOptions::Mission());
-        _schools.push_back({group, centre});
-    }
-
-private:
-    struct School {
-        int group;
-        float3 centre;
-    };
-    static constexpr float kEvery = 1.0f;
-    static constexpr float kNear = 120;  // the next school comes into view before the last one leaves it
-    static constexpr float kAhead = 160;
-    static constexpr float kLetGo = 600;
-    static constexpr int kSchool = 400;
-    std::vector<School> _schools;
-    int _nextGroup = 1000;  // above the tank's and the map's school ids
-    float _timer = 0;
-};
-
 }  // namespace
 
 PlayerTargetBehaviour& BuildSeaAndShark() {
@@ -128,6 +88,8 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
     GameObject::Create("Sea").AddComponent<Ocean>();
     // The Earth under the sea: where the shark is, the coasts that push it back, the distance.
     GameObject::Create("Globe").AddComponent<GlobeControl>();
+    // The cells around the shark: sea floor, schools, hunters, creatures, the named seas.
+    GameObject::Create("Map").AddComponent<GameMap>();
 
     // The player's shark: its flock obstacle, the model root its skin goes under, and the camera
     // that follows it from above.
@@ -170,7 +132,6 @@ void BuildGameScene(const GameSceneSettings& /*settings*/) {
     const UiLayout menu = UiLayout::Build("menu", &root);
     MenuEntry& entry = root.AddComponent<MenuEntry>();
     entry.player = &player;
-    root.AddComponent<SchoolsAhead>().player = &player;
     if (menu.root() != nullptr) {
         entry.screens.Register("menu", *menu.root());
         MenuUpgrades::Build(*menu.root(), menu);

@@ -12,8 +12,19 @@
 namespace shoal {
 namespace {
 
+// Where an installed game keeps its files, relative to its binary (games/ or bin/ of the prefix),
+// so that a prefix moved as a whole still finds them.
+constexpr const char* kInstalledShare = "../share/games/shoal";
+
 std::filesystem::path DefaultDirectory(const char* env, const char* sub) {
     if (const char* value = std::getenv(env); value && *value) return value;
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = exe.parent_path() / kInstalledShare / sub;
+        if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal();
+    }
+    // A binary in its build folder reads the source tree's files.
     return std::filesystem::path(SHOAL_SOURCE_DIR) / sub;
 }
 
