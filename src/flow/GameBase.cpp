@@ -13,6 +13,7 @@
 #include "platform/scene/Scheduler.h"
 #include "progression/GameColors.h"
 #include "progression/GameConfig.h"
+#include "progression/GameJourney.h"
 #include "progression/GameOptions.h"
 #include "screens/missions/ShowAfterLevel.h"
 #include "services/GameAds.h"
@@ -99,6 +100,7 @@ void GameBase::DoStartGame() {
     Enter(DriverState::Playing);
     GameEvents::LevelStart();
     GameColors::New();
+    GameJourney::RecordLevelStart();
 }
 
 void GameBase::ResetGameValues() {
