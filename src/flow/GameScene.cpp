@@ -40,6 +40,10 @@
 #include "screens/missions/MissionTemplates.h"
 #include "screens/offline/UIOfflineTips.h"
 #include "screens/offline/UIWelcomeBack.h"
+#include "screens/settings/UISettings.h"
+#include "screens/shop/ShopTemplates.h"
+#include "screens/shop/UINewSkinUnlock.h"
+#include "screens/shop/UIShop.h"
 #include "world/GlobeControl.h"
 
 namespace shoal {
@@ -48,6 +52,7 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
     SkinModels::Register();
     ActorTemplates::Register();
     MissionTemplates::Register();
+    ShopTemplates::Register();
     GameObject::Create("Sea").AddComponent<Ocean>();
     // The Earth under the sea: where the shark is, the coasts that push it back, the distance.
     GameObject::Create("Globe").AddComponent<GlobeControl>();
@@ -312,11 +317,14 @@ void BuildGameScene(const GameSceneSettings& /*settings*/) {
     BuildOffline(main, container, flight);
     BuildQuitTip(main, container);
     // Attach points: each stand-in below gives way to its own screen with one line.
-    BuildPlaceholder(main, container, MainPanel::Shop, "皮肤商店", [&main] { main.OnShopClose(); });
+    UIShop& shop = UIShop::Build(container, &main);
+    main.Attach(MainPanel::Shop, shop.panel(), &shop);
     BuildPlaceholder(main, container, MainPanel::Shop2, "鱼缸", [&main] { main.OnShop2Close(); });
-    BuildPlaceholder(main, container, MainPanel::Options, "设置", [&main] { main.OnOptionsClose(); });
+    UISettings& settings = UISettings::Build(container, &main);
+    main.Attach(MainPanel::Options, settings.panel(), &settings);
     BuildPlaceholder(main, container, MainPanel::Achievement, "成就", [&main] { main.OnCloseAchievement(); });
-    BuildPlaceholder(main, container, MainPanel::NewSkinUnlock, "新皮肤", [&main] { main.OnNewSkinClose(); });
+    UINewSkinUnlock& newSkin = UINewSkinUnlock::Build(container, &main);
+    main.Attach(MainPanel::NewSkinUnlock, newSkin.panel(), &newSkin);
     BuildPlaceholder(main, container, MainPanel::Enviroment, "旅程", [&main] { main.OnEnviromentClose(); });
     BuildPlaceholder(main, container, MainPanel::IceTips, "鱼群被冻住了", [&main] { main.OnCloseIceTip(); });
 }

@@ -53,6 +53,7 @@ UISettings& UISettings::Build(GameObject& parent, IMainScreens* mainScreens) {
     GameObject* root = layout.root();
     if (root == nullptr) root = &UiBuilder::CreatePanel("Options", parent, UiAnchors::Stretch()).gameObject();
     root->SetName("Options");
+    if (root->GetComponent<Panel>() == nullptr) root->AddComponent<Panel>();
     UISettings& settings = root->AddComponent<UISettings>();
     settings.main = mainScreens;
     if (!layout.empty()) {
@@ -107,6 +108,11 @@ void UISettings::Bind() {
             if (IMainScreens* routes = RoutesOf(main)) routes->OnOptionsClose();
         });
     }
+}
+
+Panel& UISettings::panel() const {
+    // Build makes the root a panel whether or not the layout loads.
+    return *gameObject().GetComponent<Panel>();
 }
 
 void UISettings::Show() {

@@ -9,6 +9,7 @@
 namespace shoal {
 
 class Button;
+class Panel;
 class GameObject;
 class IMainScreens;
 class Image;
@@ -55,6 +56,8 @@ public:
     static UISettings& Build(GameObject& parent, IMainScreens* main);
 
     void Show() override;
+    // The screen's panel, as the screen controller shows and hides it.
+    Panel& panel() const;
     void UpdateUI();
     void OnSoundOnOff();
     void OnVibrateOnOff();
