@@ -318,6 +318,7 @@ void BuildGameScene(const GameSceneSettings& /*settings*/) {
     BuildQuitTip(main, container);
     // Attach points: each stand-in below gives way to its own screen with one line.
     UIShop& shop = UIShop::Build(container, &main);
+    shop.CoinCollection = &flight;
     main.Attach(MainPanel::Shop, shop.panel(), &shop);
     BuildPlaceholder(main, container, MainPanel::Shop2, "鱼缸", [&main] { main.OnShop2Close(); });
     UISettings& settings = UISettings::Build(container, &main);

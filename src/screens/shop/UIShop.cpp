@@ -22,6 +22,7 @@
 #include "platform/ui/UiLayout.h"
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
+#include "screens/CoinFlight.h"
 #include "screens/IMainScreens.h"
 #include "screens/ScreenRoutes.h"
 #include "screens/shop/SkinPreview.h"
@@ -418,20 +419,29 @@ void UIShop::OnUnlockAds() {
 
 void UIShop::RewardCoins() {
     if (AddCoins != nullptr) AddCoins->SetInteractable(false);
-    SDKManager::ShowVideo(kCoinsAd, [this, alive = std::weak_ptr<bool>(_alive)](bool rewarded) {
-        if (const auto live = alive.lock(); !live || !*live) return;
+    const std::weak_ptr<bool> alive = _alive;
+    auto live = [alive] {
+        const auto flag = alive.lock();
+        return flag && *flag;
+    };
+    SDKManager::ShowVideo(kCoinsAd, [this, live](bool rewarded) {
+        if (!live()) return;
         if (!rewarded) {
             if (AddCoins != nullptr) AddCoins->SetInteractable(true);
             return;
         }
         GameOptions::SetCoins(GameOptions::Coins() + kRewardCoins);
-        auto done = [this] {
+        auto arrived = [this, live] {
+            if (live()) RefreshCoins();
+        };
+        auto done = [this, live] {
+            if (!live()) return;
             RefreshCoins();
             if (AddCoins != nullptr) AddCoins->SetInteractable(true);
             UpdateUI();
         };
-        if (coinFlight) {
-            coinFlight(kRewardFlightCoins, done);
+        if (CoinCollection != nullptr) {
+            CoinCollection->Spawn(kRewardFlightCoins, arrived, done);
         } else {
             done();
         }

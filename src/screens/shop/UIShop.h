@@ -17,6 +17,7 @@ namespace shoal {
 class Button;
 class Panel;
 class GameObject;
+class ICoinFlight;
 class IMainScreens;
 class ScrollView;
 class SkinPreview;
@@ -50,8 +51,8 @@ public:
 
     // ---- What the shop asks of the game around it ----
     IMainScreens* main = nullptr;
-    // The coin flight of a reward: `coins` coins fly to the wallet, then `done` (unset: at once).
-    std::function<void(int coins, std::function<void()> done)> coinFlight;
+    // The coin flight of a reward into the wallet (none: the wallet refreshes at once).
+    ICoinFlight* CoinCollection = nullptr;
 
     static constexpr std::string_view kCoinsAd = "home_mfzs";
     static constexpr int kRewardCoins = 500;
