@@ -51,6 +51,8 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
     GameObject::Create("Sea").AddComponent<Ocean>();
     // The Earth under the sea: where the shark is, the coasts that push it back, the distance.
     GameObject::Create("Globe").AddComponent<GlobeControl>();
+    // The cells around the shark: sea floor, schools, hunters, creatures, the named seas.
+    GameObject::Create("Map").AddComponent<GameMap>();
 
     // The player's shark: its flock obstacle, the model root its skin goes under, and the camera
     // that follows it from above.
