@@ -806,7 +806,7 @@ def fx_chunk_spawn():
     # A chevron pointing down the picture, away from the shark it faces.
     chev = union(capsule(-18, -8, 0, 12, 5), capsule(18, -8, 0, 12, 5))
     layers = [L(grow(chev, 2.5), hexc("#0E2A46"), False, 0.35), L(chev, WHITE, False), detail(grow(chev, -2.6), GOLD)]
-    return Art((56, 40), layers, 3.2, shadow=0, rim=False)
+    return Art((56, 40), layers, 4.5, shadow=0, rim=False)
 
 
 def fx_fish_spawn():

@@ -137,8 +137,17 @@ TEST_F(FloorAndGlobeScreenshotTest, TheFloorLiesUnderTheFishDarkerAndInTheSeasCo
     // slab at x = 200 lies under the water's x = 100, where the school swims.
     Floor("Prefab/Env/E5", 200, 0).transform().localScale = float3(2.0f);
     GameFishes::SpawnAt(100, 0, 0.6f, 2, 300, 0);
+    // The map's marks over everything: the chevron pointing from the shark to the school, and a
+    // cleared school's burst.
+    GameObject* chevron = CResources::Instantiate(EnvTemplates::kChunkSpawnMarker, float3(40, 0, 0),
+                                                  glm::angleAxis(-glm::half_pi<float>(), float3(0, 1, 0)), nullptr);
+    ASSERT_NE(chevron, nullptr);
+    chevron->transform().localScale = float3(2.0f);
+    ASSERT_NE(CResources::Instantiate(EnvTemplates::kFishSpawnEffect, float3(-40, -50, -30)), nullptr);
     Step(30);
     Shoot("floor_under_fish.png");
+    const auto gold = [](const uint8_t* p) { return p[0] > 220 && p[1] > 130 && p[1] < 190 && p[2] < 60; };
+    EXPECT_GT(Count(640 + 150, 340, 640 + 240, 380, gold), 30) << "the chevron, as drawn, over the fish";
 
     // The slab's face, seen through the water.
     const auto expected = [] {
