@@ -14,6 +14,7 @@ struct InputState {
     bool back = false;
     std::array<bool, 5> nav{};
     std::vector<PointerEvent> pointer;
+    std::vector<std::string> buttons;
     float2 pointerPosition{0, 0};
     bool pointerHeld = false;
     bool touchControls = false;
@@ -45,6 +46,9 @@ float2 Input::PointerPosition() {
 bool Input::PointerHeld() {
     return I().pointerHeld;
 }
+std::span<const std::string> Input::ButtonPresses() {
+    return I().buttons;
+}
 bool Input::TouchControlsEnabled() {
     return I().touchControls;
 }
@@ -68,6 +72,7 @@ void Input::BeginFrame() {
     I().back = false;
     I().nav.fill(false);
     I().pointer.clear();
+    I().buttons.clear();
 }
 
 void Input::SetStick(float2 stick) {
@@ -86,6 +91,9 @@ void Input::PressBack() {
 }
 void Input::PressNav(NavKey key) {
     I().nav[static_cast<size_t>(key)] = true;
+}
+void Input::PressButton(std::string_view path) {
+    I().buttons.emplace_back(path);
 }
 
 void Input::Reset() {

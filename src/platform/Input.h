@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -29,6 +32,9 @@ public:
     static std::span<const PointerEvent> PointerEvents();
     static float2 PointerPosition();
     static bool PointerHeld();
+    // Buttons pressed by name this frame ("Menu/Start": a button "Start" inside "Menu"), in order:
+    // how the bot and a replay press what a player would tap. The UI delivers them as clicks.
+    static std::span<const std::string> ButtonPresses();
 
     // The floating joystick only reacts while the touch controls are on (they are off at the menu).
     static bool TouchControlsEnabled();
@@ -54,6 +60,7 @@ public:
     static void PushPointer(const PointerEvent& event);
     static void PressBack();
     static void PressNav(NavKey key);
+    static void PressButton(std::string_view path);
     static void Reset();
 };
 

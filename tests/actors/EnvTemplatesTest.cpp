@@ -75,6 +75,7 @@ TEST_F(EnvTemplatesTest, TheMarkersAreDrawnOverEverythingAndTheBurstCarriesItsLa
     ASSERT_NE(chevron->GetComponent<SpriteRenderer>(), nullptr);
     EXPECT_EQ(chevron->GetComponent<SpriteRenderer>()->sheet, SpriteRenderer::Sheet::Marks);
 
+    const size_t before = World::Current().ObjectCount();
     GameObject* burst = CResources::Instantiate(EnvTemplates::kFishSpawnEffect, float3(0, -50, 0));
     ASSERT_NE(burst, nullptr);
     UIBonus* label = burst->GetComponent<UIBonus>();
@@ -86,7 +87,7 @@ TEST_F(EnvTemplatesTest, TheMarkersAreDrawnOverEverythingAndTheBurstCarriesItsLa
     test::StepFrames(backend, 90);
     EXPECT_NEAR(sprite->color.a, 0.5f, 0.05f) << "half faded after half its life";
     test::StepFrames(backend, 120);
-    EXPECT_EQ(World::FindObjectOfType<UIBonus>(true), nullptr) << "gone after its label's time";
+    EXPECT_EQ(World::Current().ObjectCount(), before) << "the burst and its label gone after the label's time";
 }
 
 TEST_F(EnvTemplatesTest, WithoutItsCatalogueTheFloorIsBareAndSaysSoOnce) {
