@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/Creature.h"
+#include "actors/EnvTemplates.h"
 #include "actors/ModelParts.h"
 #include "actors/MoveToRandom.h"
 #include "actors/SharkTemplates.h"
@@ -118,6 +119,7 @@ void Register() {
     Register(kPowerEffect, [](GameObject& root) { BuildEffect(root, GameColors::Power(), 18, 50, 5); });
     Register("Prefab/FX/fx_buble_blast", [](GameObject& root) { BuildEffect(root, Color(1, 1, 1, 0.9f), 24, 35, 3); });
     SharkTemplates::Register();
+    EnvTemplates::Register();
 }
 
 }  // namespace shoal::ActorTemplates

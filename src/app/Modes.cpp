@@ -11,6 +11,7 @@
 
 #include "actors/ActorTemplates.h"
 #include "actors/SkinModels.h"
+#include "autoplay/AutoplayRun.h"
 #include "benchsupport/FlockBench.h"
 #include "flow/GameApp.h"
 #include "flow/PlayerData.h"
@@ -58,6 +59,8 @@ bool HasDisplay() {
 }
 
 int RunGame(const LaunchOptions& options) {
+    // The bot, a recording and a level limit run headless, on the run's own clock.
+    if (WantsAutoplayRun(options)) return RunAutoplay(options);
 #ifdef SHOAL_HAS_WINDOW
     if (!options.headless && (HasDisplay() || !options.screenshot.empty())) {
         SdlBackendOptions windowOptions;
