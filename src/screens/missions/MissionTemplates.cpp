@@ -13,7 +13,7 @@ namespace {
 void RegisterWindow(const char* path, const char* layout) {
     ObjectTemplate t;
     t.name = std::string(path).substr(std::string(path).rfind('/') + 1);
-    t.build = [layout](GameObject& root) { root.AddComponent<UIMission>(UiLayout::Build(layout, &root)); };
+    t.build = [layout](GameObject& root) { root.AddComponent<UIMission>(UiLayout::Build(layout, &root)).Bind(); };
     Resources::RegisterTemplate(path, std::move(t));
 }
 

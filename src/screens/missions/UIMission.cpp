@@ -147,6 +147,12 @@ const std::string& UIMission::PrevMission() {
 // ---- Lifecycle ----
 
 void UIMission::Awake() {
+    Bind();
+}
+
+void UIMission::Bind() {
+    if (_bound) return;
+    _bound = true;
     GameObject* root = _layout.root();
     if (root != nullptr) {
         _rect = root->GetComponent<RectTransform>();
@@ -192,13 +198,24 @@ void UIMission::Start() {
     UpdateBg(true);
 }
 
+UIMission::~UIMission() {
+    Unbind();
+}
+
 void UIMission::OnDestroy() {
-    GameCore::OnLevelEnd.Unsubscribe(_levelEnd);
-    if (_rect != nullptr) {
+    if (_bound && _rect != nullptr) {
         Tweens::Kill(_rect);
         Tweens::Kill(&_rect->transform());
     }
-    if (_canvas != nullptr) Tweens::Kill(_canvas);
+    if (_bound && _canvas != nullptr) Tweens::Kill(_canvas);
+    Unbind();
+}
+
+// Also from the destructor: a window bound by its template but never shown never gets OnDestroy.
+void UIMission::Unbind() {
+    if (!_bound) return;
+    _bound = false;
+    GameCore::OnLevelEnd.Unsubscribe(_levelEnd);
     if (Windows().instance == this) Windows().instance = nullptr;
     std::erase(Windows().live, this);
 }

@@ -45,6 +45,10 @@ class UICoinCollection;
 class UIMission final : public Component, public IMissionWindow {
 public:
     explicit UIMission(UiLayout layout) : _layout(std::move(layout)) {}
+    ~UIMission() override;
+    // Finds the layout's elements and hooks the buttons and the level end. The template calls it as
+    // soon as it is built, so a window made under a hidden panel can be set up before it shows.
+    void Bind();
 
     // ---- Making one ----
     // The template "Prefab/UI/MissionBar" (on a boss level "MissionIcon") under `parent`, at scale 1
@@ -125,6 +129,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Unbind();
     // The goal is met: mark, report, expand, and pay 1 s later.
     void Complete();
     void UpdateProgress();
@@ -172,6 +177,7 @@ private:
     std::string _missionType;
     bool _main = false;
     bool _removing = false;
+    bool _bound = false;
     EventToken _levelEnd = 0;
 };
 
