@@ -13,6 +13,7 @@
 #include "platform/scene/Scheduler.h"
 #include "progression/GameColors.h"
 #include "progression/GameConfig.h"
+#include "progression/GameJourney.h"
 #include "progression/GameOptions.h"
 #include "screens/missions/ShowAfterLevel.h"
 #include "services/GameAds.h"
@@ -99,6 +100,7 @@ void GameBase::DoStartGame() {
     Enter(DriverState::Playing);
     GameEvents::LevelStart();
     GameColors::New();
+    GameJourney::RecordLevelStart();
 }
 
 void GameBase::ResetGameValues() {
@@ -130,6 +132,11 @@ void GameBase::DoBackToMenu() {
     GameHooks::Current().playerShark->ResetToStartPosition();
     GameHooks::Current().boss->RemoveBoss();
     Enter(DriverState::Menu);
+}
+
+void GameBase::DoResumeAfterRevive() {
+    Pause = false;
+    Enter(DriverState::Playing);
 }
 
 void GameBase::DoEatFish(int type) {

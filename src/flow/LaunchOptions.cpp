@@ -61,7 +61,7 @@ const Flag kFlags[] = {
     {"--demo", Kind::Choice, "fish", "window demo: a school that follows the steered shark", &O::demo},
     {"--screenshot", Kind::Text, "FILE", "with --frames N: write a PNG of frame N and exit", &O::screenshot},
     {"--bench", Kind::Choice, "flock|startup|level", "benchmarks (flock: --fish N; level: --level L [--fish-tank U]; --threads T --frames F)", &O::bench},
-    {"--fish-tank", Kind::Count, "U", "with --bench level: the fish-tank upgrade level (default: the level)", &O::fishTank},
+    {"--fish-tank", Kind::Count, "U", "with --bench level or --inspect-cell: the fish-tank upgrade level (default: the level)", &O::fishTank},
     {"--threads", Kind::Count, "T", "worker threads (0: all cores)", &O::threads},
     {"--eval", Kind::Text, "CONDITION", "evaluate a mission condition", &O::eval, &O::evalGiven},
     {"--var", Kind::Var, "NAME=VALUE", "a variable of the --eval condition (repeatable)", &O::vars},
@@ -82,7 +82,7 @@ struct Needs {
 const Needs kNeeds[] = {{"--screenshot", "--frames"},
                         {"--inspect-cell", "--level"},
                         {"--level", "--inspect-cell", "--bench"},
-                        {"--fish-tank", "--bench"}};
+                        {"--fish-tank", "--bench", "--inspect-cell"}};
 
 constexpr int64_t kMaxCount = 2'000'000'000;
 constexpr double kMaxLatitude = 90;
