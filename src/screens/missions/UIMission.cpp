@@ -366,7 +366,18 @@ void UIMission::SetMission(const std::string& kind) {
     UpdateUI();
 }
 
+bool UIMission::FillAchievementTip(IMissionWindow& window) {
+    auto* tip = dynamic_cast<UIMission*>(&window);
+    if (tip == nullptr) return false;
+    const AchievementJson* kind = nullptr;
+    const AchievementItem rank = UIAchievement::CheckReachAch(kind);
+    if (kind == nullptr || rank.target == -1) return false;
+    tip->SetAchTips(*kind, rank);
+    return true;
+}
+
 void UIMission::SetAchTips(const AchievementJson& kind, const AchievementItem& rank) {
+    _tip = true;
     SetText(_level, Lang::Tr(kind.title));
     SetText(_short, Lang::Format(kind.content, rank.target));
     SetText(_descr, Lang::Format(kind.content, rank.target));
@@ -455,6 +466,10 @@ void UIMission::SetFade(float alpha) {
 }
 
 void UIMission::ShowWindow(float speed) {
+    if (_tip && !_removing) {
+        SetAchWindow(speed);
+        return;
+    }
     if (!_hidden) return;
     UpdateUI();
     UpdateBg(true);
@@ -483,7 +498,10 @@ void UIMission::HideWindow(float speed) {
 }
 
 void UIMission::SetAchWindow(float speed) {
+    const bool tip = _tip;
+    _tip = false;  // the ShowWindow below shows it plainly
     ShowWindow(speed);
+    _tip = tip;
     SetShown(_finishAch, true);
     RemoveWindow(2);
 }

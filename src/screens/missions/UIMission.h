@@ -65,11 +65,12 @@ public:
 
     // ---- What it shows ----
     void SetMain();
-    void SetRandom();
+    void SetRandom() override;
     // A bonus goal of the kind ("fish", "gold", "distance", "stingray", ...), or the goal of a
     // special place ("atlantis" and the other place kinds of the map).
     void SetMission(const std::string& kind) override;
-    // An achievement tip: the kind's title and its text with the rank's target.
+    // An achievement tip: the kind's title and its text with the rank's target. A tip shown with
+    // ShowWindow is shown as SetAchWindow shows it (and so removes itself).
     void SetAchTips(const AchievementJson& kind, const AchievementItem& rank);
     void UpdateUI();
     void UpdateBg(bool show);
@@ -87,6 +88,10 @@ public:
     void RemoveWindow(float delay);
     // Where the reward coins fly (nullptr: they are credited at once) and the display they go into.
     void SetMissionTarget(Transform* target, Coins* coins);
+    void SetMissionTarget(Transform* target) override { SetMissionTarget(target, nullptr); }
+    // The HUD's tip check (UIGame::achievementTip): writes the next reached shark or gold rank into
+    // `window` as a tip; false when none is reached or the window is no UIMission.
+    static bool FillAchievementTip(IMissionWindow& window);
 
     // How the window ends the level (unset: the player shark's EndGame, as the shark does itself).
     std::function<void()> endLevel;
@@ -178,6 +183,7 @@ private:
     bool _main = false;
     bool _removing = false;
     bool _bound = false;
+    bool _tip = false;
     EventToken _levelEnd = 0;
 };
 
