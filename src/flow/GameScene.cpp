@@ -282,7 +282,7 @@ void BuildPlaceholder(Main& main, GameObject& container, MainPanel which, const 
 void BuildGameScene(const GameSceneSettings& /*settings*/) {
     PlayerTargetBehaviour& player = BuildSeaAndShark();
 
-    const UiLayout ui = UiLayout::Build("game");
+    const UiLayout ui = UiLayout::Build("game_scene");
     GameObject& canvas = ui.root() != nullptr ? *ui.root() : GameObject::Create("GameCanvas");
     GameObject* found = ui.FindObject("UI");
     GameObject& container = found != nullptr ? *found : canvas;

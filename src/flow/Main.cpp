@@ -26,6 +26,7 @@
 #include "screens/LevelTitle.h"
 #include "screens/MenuUpgrades.h"
 #include "screens/Vignette.h"
+#include "screens/missions/UIMission.h"
 #include "screens/offline/GetIdleCoins.h"
 #include "services/GameEvents.h"
 #include "services/SDKManager.h"
@@ -244,6 +245,8 @@ void Main::ReplaceMissionWindow() {
     t.localScale = float3(1);
     t.localPosition = float3(0);
     t.localRotation = quaternion(1, 0, 0, 0);
+    // The main window outlives the level's end (other windows close themselves then).
+    if (UIMission* mission = _mainMission->GetComponent<UIMission>()) mission->SetMain();
     if (IMissionWindow* window = WindowOf(_mainMission)) {
         window->SetPosition(0, -200);
         if (GameOptions::Mission() == 0) window->HideWindow(0);
