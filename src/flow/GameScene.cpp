@@ -14,6 +14,7 @@
 #include "flock/GameFishes.h"
 #include "flow/GameBase.h"
 #include "flow/Main.h"
+#include "flow/MissionScreens.h"
 #include "flow/Ocean.h"
 #include "game/GameCore.h"
 #include "game/GameHooks.h"
@@ -313,11 +314,11 @@ void BuildGameScene(const GameSceneSettings& /*settings*/) {
     BuildEnd(main, container, flight);
     BuildOffline(main, container, flight);
     BuildQuitTip(main, container);
+    AttachMissionScreens(main, container);
     // Attach points: each stand-in below gives way to its own screen with one line.
     BuildPlaceholder(main, container, MainPanel::Shop, "皮肤商店", [&main] { main.OnShopClose(); });
     BuildPlaceholder(main, container, MainPanel::Shop2, "鱼缸", [&main] { main.OnShop2Close(); });
     BuildPlaceholder(main, container, MainPanel::Options, "设置", [&main] { main.OnOptionsClose(); });
-    BuildPlaceholder(main, container, MainPanel::Achievement, "成就", [&main] { main.OnCloseAchievement(); });
     BuildPlaceholder(main, container, MainPanel::NewSkinUnlock, "新皮肤", [&main] { main.OnNewSkinClose(); });
     BuildPlaceholder(main, container, MainPanel::Enviroment, "旅程", [&main] { main.OnEnviromentClose(); });
     BuildPlaceholder(main, container, MainPanel::IceTips, "鱼群被冻住了", [&main] { main.OnCloseIceTip(); });

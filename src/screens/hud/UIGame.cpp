@@ -357,9 +357,11 @@ void UIGame::UpdateBonusGoals(float dt) {
     IMissionWindow* mission = window != nullptr ? window->GetComponent<IMissionWindow>() : nullptr;
     if (mission == nullptr) return;
     mission->AutoMinimize(3);
+    mission->SetRandom();
     mission->SetPosition(0, -400);
     mission->SetFade(0);
     mission->ShowWindow(1);
+    mission->SetMissionTarget(MissionCoinsTarget != nullptr ? &MissionCoinsTarget->transform() : nullptr);
 }
 
 void UIGame::UpdateAchievementTip() {
@@ -375,6 +377,7 @@ void UIGame::UpdateAchievementTip() {
     tip->SetPosition(0, -400);
     tip->SetFade(0);
     tip->ShowWindow(1);
+    tip->SetMissionTarget(MissionCoinsTarget != nullptr ? &MissionCoinsTarget->transform() : nullptr);
     GameOptions::IsShowTip = true;
 }
 
