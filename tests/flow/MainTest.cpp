@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "actors/PlayerTargetBehaviour.h"
@@ -368,6 +369,105 @@ TEST_F(MainTest, TheBottomInsetRaisesThePanelsAfterTheFrame) {
     GameAds::OnBannerHeight(0);
     ui.Step(1);
     EXPECT_EQ(main().MainContainer->offsetMin(), float2(0, 0));
+}
+
+TEST_F(MainTest, AFullNewSkinBarOpensTheNewSkinScreenOnTheWayBack) {
+    remote.values["new_unlock"] = "1";
+    GameOptions::SetNewUnlock(100);
+    Start();
+    Settle();
+    Play();
+    GameMissions::SetValue(GameMissions::KeyFish, 150);
+    SharkEnds();
+    Settle(200);
+    ASSERT_TRUE(ui.Press("UI/End/Card/Claim"));
+    Settle();
+    EXPECT_TRUE(Shown(MainPanel::NewSkinUnlock));
+    ASSERT_TRUE(ui.Press("UI/NewSkinUnlock/Card/Close"));
+    Settle();
+    EXPECT_TRUE(Shown(MainPanel::Menu));
+}
+
+TEST_F(MainTest, ThePlainClaimTakesAnInterstitialOnTheWayToTheMenu) {
+    Start();
+    Settle();
+    Play();
+    GameMissions::SetValue(GameMissions::KeyFish, 150);
+    SharkEnds();
+    Settle(200);
+    ASSERT_TRUE(ui.Press("UI/End/Card/Claim"));
+    Settle();
+    EXPECT_NE(std::find(ads->opened.begin(), ads->opened.end(), "post_level"), ads->opened.end());
+    EXPECT_TRUE(Shown(MainPanel::Menu));
+}
+
+// The health offer comes once per level, the first time health drops below 30 %.
+TEST_F(MainTest, TheHealthOfferComesOncePerLevel) {
+    Start();
+    GameConfig::SetAddIntValue(GameConfig::c_ads_for_life, 1);
+    GameOptions::SetMission(3);
+    main().OnMenu();
+    Settle();
+    Play();
+    PlayerTargetBehaviour& shark = *PlayerTargetBehaviour::Instance();
+    const auto low = [&] { shark.Health = shark.HealthMax * 0.2f; };
+    EXPECT_TRUE(ui.StepUntil(
+        [&] {
+            low();
+            return ui.Visible("UI/InGame/AdsForLife");
+        },
+        10));
+    // Unused, it pulses for six seconds and goes.
+    EXPECT_TRUE(ui.StepUntil(
+        [&] {
+            low();
+            return !ui.Visible("UI/InGame/AdsForLife");
+        },
+        400));
+    shark.Health = shark.HealthMax;
+    ui.Step(5);
+    EXPECT_FALSE(ui.StepUntil(
+        [&] {
+            low();
+            return ui.Visible("UI/InGame/AdsForLife");
+        },
+        30));
+}
+
+TEST_F(MainTest, TheHealthOfferRefillsTheSharkAfterItsAd) {
+    Start();
+    GameConfig::SetAddIntValue(GameConfig::c_ads_for_life, 1);
+    GameOptions::SetMission(3);
+    main().OnMenu();
+    Settle();
+    Play();
+    PlayerTargetBehaviour& shark = *PlayerTargetBehaviour::Instance();
+    shark.Health = shark.HealthMax * 0.2f;
+    ASSERT_TRUE(ui.StepUntil([&] { return ui.Visible("UI/InGame/AdsForLife"); }, 10));
+    ASSERT_TRUE(ui.Press("UI/InGame/AdsForLife"));
+    ui.Step(3);
+    EXPECT_GT(shark.Health, shark.HealthMax * 0.9f);
+    EXPECT_FALSE(GameBase::Pause);
+    EXPECT_FALSE(ui.Visible("UI/InGame/AdsForLife"));
+}
+
+// The first level's two guides, each once: the first pauses play until closed, the second follows.
+TEST_F(MainTest, TheFirstLevelGuidesOnce) {
+    PlayerPrefs::DeleteKey("FishGuide1");
+    PlayerPrefs::DeleteKey("FishGuide2");
+    Start();
+    Settle();
+    Play();
+    ASSERT_TRUE(ui.StepUntil([&] { return ui.Visible("UI/InGame/Guide1"); }, 120));
+    EXPECT_TRUE(GameBase::Pause);
+    ASSERT_TRUE(ui.Press("UI/InGame/Guide1/Guide1Card/Guide1Close"));
+    EXPECT_FALSE(GameBase::Pause);
+    ASSERT_TRUE(ui.StepUntil([&] { return ui.Visible("UI/InGame/Guide2"); }, 600));
+    EXPECT_TRUE(GameBase::Pause);
+    ASSERT_TRUE(ui.Press("UI/InGame/Guide2/Guide2Card/Guide2Close"));
+    EXPECT_FALSE(GameBase::Pause);
+    EXPECT_EQ(PlayerPrefs::GetString("FishGuide1"), "noFirst");
+    EXPECT_EQ(PlayerPrefs::GetString("FishGuide2"), "noFirst");
 }
 
 }  // namespace
