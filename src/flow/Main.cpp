@@ -499,12 +499,14 @@ void Main::OnNewSkinUnlock() {
 void Main::OnShowIceTip() {
     SetActive(MainPanel::IceTips);
     GameBase::Pause = true;
+    Input::SetTouchControlsEnabled(false);  // no stick under the tip
     TapFeedback();
 }
 
 void Main::OnCloseIceTip() {
     SetActive(MainPanel::InGame, false);
     GameBase::Pause = false;
+    Input::SetTouchControlsEnabled(true);
     TapFeedback();
 }
 
@@ -513,7 +515,10 @@ void Main::OnShowQuitTip() {
     // new-skin screen whose level is not settled yet.
     if (!_hasActive || _activeCanvas != MainPanel::QuitTips) _quitReturn = _hasActive ? _activeCanvas : MainPanel::Menu;
     SetActive(MainPanel::QuitTips);
-    if (GameOptions::StartGame) GameBase::Pause = true;
+    if (GameOptions::StartGame) {
+        GameBase::Pause = true;
+        Input::SetTouchControlsEnabled(false);
+    }
     TapFeedback();
 }
 
@@ -521,6 +526,7 @@ void Main::OnCloseQuitTip() {
     if (GameOptions::StartGame) {
         SetActive(MainPanel::InGame, false);
         GameBase::Pause = false;
+        Input::SetTouchControlsEnabled(true);
     } else if (_quitReturn == MainPanel::Menu || _quitReturn == MainPanel::QuitTips) {
         SetActive(MainPanel::Menu);
     } else {

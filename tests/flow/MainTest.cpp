@@ -278,10 +278,12 @@ TEST_F(MainTest, TheQuitTipPausesPlayAndResumesIt) {
     EXPECT_TRUE(Shown(MainPanel::QuitTips));
     EXPECT_TRUE(GameBase::Pause);
     EXPECT_EQ(ads->opened.back(), "exit_game");
-    ui.PressBack();  // Escape again closes it
+    EXPECT_FALSE(Input::TouchControlsEnabled());  // no stick under the tip
+    ui.PressBack();                               // Escape again closes it
     Settle();
     EXPECT_TRUE(Shown(MainPanel::InGame));
     EXPECT_FALSE(GameBase::Pause);
+    EXPECT_TRUE(Input::TouchControlsEnabled());
 }
 
 // The quit tip over the end screen goes back to it, and the level is settled once.

@@ -8,6 +8,7 @@
 #include "game/MissionWindow.h"
 #include "missions/GameMissions.h"
 #include "platform/Device.h"
+#include "platform/Input.h"
 #include "platform/Lang.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -201,6 +202,8 @@ void UIGame::ShowSign() {
     if (!GameAds::HasRewardedAd("buff_mfzs")) return;
     GameOptions::ShowSignPanel = true;
     GameCore::Pause = true;
+    // A drag on the panel must not raise the stick under it.
+    Input::SetTouchControlsEnabled(false);
     SetShown(SignPanel, true);
 }
 
@@ -227,6 +230,7 @@ void UIGame::OnSignPanel() {
 void UIGame::CloseSignPanel() {
     GameOptions::ShowSignPanel = false;
     GameCore::Pause = false;
+    Input::SetTouchControlsEnabled(true);
     SetShown(SignPanel, false);
     SetShown(RewardPanel, GameAds::HasRewardedAd("gift_mfzs"));
     UpdateBoidsColorSystem::Run();
@@ -295,6 +299,7 @@ void UIGame::ShowGuide(const char* pref, GameObject* guide, bool second) {
     if (PlayerPrefs::GetString(pref).empty()) {
         SetShown(guide, true);
         GameCore::Pause = true;
+        Input::SetTouchControlsEnabled(false);
         PlayerPrefs::SetString(pref, "noFirst");
     }
     if (second) SetShown(BackMenu, true);
@@ -303,11 +308,13 @@ void UIGame::ShowGuide(const char* pref, GameObject* guide, bool second) {
 void UIGame::CloseGuide1() {
     SetShown(Guide1, false);
     GameCore::Pause = false;
+    Input::SetTouchControlsEnabled(true);
 }
 
 void UIGame::CloseGuide2() {
     SetShown(Guide2, false);
     GameCore::Pause = false;
+    Input::SetTouchControlsEnabled(true);
 }
 
 void UIGame::Update() {
