@@ -9,7 +9,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libtbb-dev libfmt-dev libstb-dev
   libfontconfig-dev libfreetype-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 xvfb xauth desktop-file-utils appstream dpkg-dev file man-db libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
+  python3 python3-matplotlib xvfb xauth desktop-file-utils appstream dpkg-dev file man-db libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
 )
 
 missing=()

@@ -32,6 +32,34 @@ cmake --build --preset debug -j "$jobs"
 section "unit, scenario and window tests"
 # Without a display the window tests open the offscreen video driver themselves.
 ctest --preset debug -j "$jobs" --timeout 300
+./build/debug/shoal --check-data
+
+section "autoplay: 30 levels under the address and undefined-behaviour sanitizers"
+# Two shards of 15 levels side by side, each with a fixed budget of 60,000 frames (16.7 minutes of play,
+# under two minutes with the sanitizers on an idle core), so the step's length never depends on how long
+# the bot survives: the shards stop at whichever comes first.
+autoplay_dir=$(mktemp -d)
+pids=()
+for shard in 1 2; do
+  ./build/debug/shoal --headless --autoplay --levels 15 --frames 60000 --seed "$shard" --data-dir "$autoplay_dir/$shard" \
+    --summary "$autoplay_dir/$shard.json" >/dev/null 2>"$autoplay_dir/$shard.log" &
+  pids+=($!)
+done
+for i in 0 1; do
+  wait "${pids[$i]}" || { tail -30 "$autoplay_dir/$((i + 1)).log"; echo "autoplay shard $((i + 1)) failed"; exit 1; }
+done
+python3 - "$autoplay_dir" <<'PY'
+import json, sys
+levels = 0
+for shard in (1, 2):
+    s = json.load(open(f"{sys.argv[1]}/{shard}.json"))
+    levels += sum(1 for l in s["levels"] if l["result"] != "unfinished")
+    t = s["totals"]
+    print(f"autoplay shard {shard}: {t['levels']} levels, {t['wins']} won, {t['fails']} failed, {t['fish']} fish")
+assert levels > 0, "the bot played no level"
+PY
+if grep -h '\[autoplay\] fault' "$autoplay_dir"/*/shoal.log; then echo "autoplay: the bot got stuck"; exit 1; fi
+rm -rf "$autoplay_dir"
 
 section "installed game: files, menu entry, metadata, man page"
 # Installed into a throwaway prefix, the game must start from there and read its files there.

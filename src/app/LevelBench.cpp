@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/Modes.h"
+#include "flock/BoidSystem.h"
 #include "flow/GameBase.h"
 #include "flow/GameFrame.h"
 #include "flow/GameScene.h"
+#include "map/GameMap.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -102,9 +104,10 @@ int RunLevelBench(const LaunchOptions& options) {
     std::cout << fmt::format(
                      R"({{"bench":"level","level":{},"fish_tank":{},"tank_fish":{},"frames":{},"threads":{},)"
                      R"("wall_ms_median":{:.3f},"wall_ms_p95":{:.3f},"cpu_ms_median":{:.3f},"cpu_ms_p95":{:.3f},)"
-                     R"("fish_eaten":{},"state":"{}"}})",
+                     R"("fish_eaten":{},"map_cells":{},"fish_alive":{},"state":"{}"}})",
                      level, tank, tankFish, frames, options.threads, Percentile(wall, 0.5), Percentile(wall, 0.95),
                      Percentile(cpu, 0.5), Percentile(cpu, 0.95), GameOptions::LevelFishes,
+                     GameMap::Instance() ? GameMap::Instance()->chunks().size() : 0, BoidSystem::NrOfBoidsAlive,
                      DriverStateName(GameBase::State()))
               << '\n';
     Services::ResetAll();

@@ -3,15 +3,20 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
+#include "actors/ActorTemplates.h"
+#include "actors/SkinModels.h"
+#include "autoplay/AutoplayRun.h"
 #include "benchsupport/FlockBench.h"
 #include "flow/GameApp.h"
 #include "flow/PlayerData.h"
 #include "flow/SplashUI.h"
+#include "map/CellInspector.h"
 #include "missions/condition/ConditionEval.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -19,6 +24,7 @@
 #include "platform/Time.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/scene/SceneManager.h"
+#include "world/SeaAreas.h"
 #include "world/WhereTool.h"
 
 #if defined(SHOAL_HAS_SDL) && __has_include("app/FishDemo.h")
@@ -53,6 +59,8 @@ bool HasDisplay() {
 }
 
 int RunGame(const LaunchOptions& options) {
+    // The bot, a recording and a level limit run headless, on the run's own clock.
+    if (WantsAutoplayRun(options)) return RunAutoplay(options);
 #ifdef SHOAL_HAS_WINDOW
     if (!options.headless && (HasDisplay() || !options.screenshot.empty())) {
         SdlBackendOptions windowOptions;
@@ -99,7 +107,18 @@ int RunEval(const LaunchOptions& options) {
 
 int RunWhere(const LaunchOptions& options) {
     return RunWhereMode(options.where->latitude, options.where->longitude, Resources::DataDirectory() / "land.json",
-                        std::cout, std::cerr);
+                        std::cout, std::cerr, &SeaAreas::Builtin());
+}
+
+int RunInspectCell(const LaunchOptions& options) {
+    Log::SetEcho(false);
+    // The templates the game registers, so the cell is made as in play.
+    SkinModels::Register();
+    ActorTemplates::Register();
+    const int level = static_cast<int>(std::max<int64_t>(0, options.level));
+    const int tank = static_cast<int>(options.fishTank >= 0 ? options.fishTank : level);
+    return RunInspectCellMode(options.inspectCell->latitude, options.inspectCell->longitude, level, tank,
+                              options.seed.value_or(1), Resources::DataDirectory() / "land.json", std::cout, std::cerr);
 }
 
 int RunFlockBenchMode(const LaunchOptions& options) {

@@ -9,19 +9,6 @@
 #include "app/Modes.h"
 #include "flow/LaunchOptions.h"
 
-namespace {
-
-// The designer tools and input files that this build cannot serve yet: refusing beats running the
-// game in their place.
-const char* UnbuiltTool(const shoal::LaunchOptions& options) {
-    if (options.inspectCell) return "--inspect-cell";
-    if (!options.replayFile.empty()) return "--replay";
-    if (!options.recordFile.empty()) return "--record";
-    return nullptr;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace shoal;
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -35,12 +22,10 @@ int main(int argc, char** argv) {
         std::cout << LaunchUsage();
         return 0;
     }
-    if (const char* tool = UnbuiltTool(options)) {
-        std::cerr << "shoal: " << tool << " is not part of this build yet\n";
-        return 2;
-    }
     if (options.evalGiven) return RunEval(options);
     if (options.where) return RunWhere(options);
+    if (options.inspectCell) return RunInspectCell(options);
+    if (options.checkData) return RunCheckData(options);
     if (options.bench == "flock") return RunFlockBenchMode(options);
     if (options.bench == "startup") return RunStartupBench(options);
     if (options.bench == "level") return RunLevelBench(options);

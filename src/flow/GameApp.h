@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "flow/LaunchOptions.h"
@@ -26,6 +28,9 @@ public:
     // What the run did, as JSON: frames, scenes, driver states, the player's state (after Run).
     const std::string& Summary() const { return _summary; }
 
+    // Adds to the summary before it is written (the levels of an autoplay run).
+    void ExtendSummary(std::function<void(nlohmann::json&)> extension) { _extendSummary = std::move(extension); }
+
     const std::filesystem::path& PlayerDataDirectory() const { return _dataDir; }
     RemoteConfig& Remote() { return *_remoteConfig; }
 
@@ -45,6 +50,7 @@ private:
     std::unique_ptr<FileRemoteValues> _remoteValues;
     std::unique_ptr<RemoteConfig> _remoteConfig;
     std::string _summary;
+    std::function<void(nlohmann::json&)> _extendSummary;
 };
 
 }  // namespace shoal

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actors/ActorTemplates.h"
+#include "actors/Boss.h"
 #include "actors/PlayerTargetBehaviour.h"
 #include "actors/SkinModels.h"
 #include "flock/BoidProxies.h"
@@ -16,6 +17,7 @@
 #include "flow/Ocean.h"
 #include "game/GameCore.h"
 #include "game/GameHooks.h"
+#include "map/GameMap.h"
 #include "platform/Input.h"
 #include "platform/Lang.h"
 #include "platform/Time.h"
@@ -35,63 +37,17 @@
 #include "screens/Vignette.h"
 #include "screens/end/UIEndGame.h"
 #include "screens/hud/UIGame.h"
+#include "screens/missions/MissionTemplates.h"
 #include "screens/offline/UIOfflineTips.h"
 #include "screens/offline/UIWelcomeBack.h"
 #include "world/GlobeControl.h"
 
 namespace shoal {
-namespace {
-
-// Keeps schools in the shark's way while it plays: a new one ahead when none is near, and the
-// ones left far behind let go, until the map's cells and their spawn markers do it.
-class SchoolsAhead final : public Component {
-public:
-    PlayerTargetBehaviour* player = nullptr;
-
-protected:
-    void Update() override {
-        if (!player || GameCore::Pause) return;
-        _timer -= Time::DeltaTime();
-        if (_timer > 0) return;
-        _timer = kEvery;
-        const float3 at = player->transform().position();
-        std::erase_if(_schools, [&](const School& s) {
-            if (glm::distance(s.centre, at) < kLetGo) return false;
-            GameFishes::RemoveByGroup(s.group);
-            return true;
-        });
-        const bool near = std::any_of(_schools.begin(), _schools.end(),
-                                      [&](const School& s) { return glm::distance(s.centre, at) < kNear; });
-        if (near || glm::distance(at, float3(0)) < kNear) return;
-        const float3 heading = glm::length(player->normalizeDirection) > 0.1f
-                                   ? glm::normalize(player->normalizeDirection)
-                                   : float3(0, 0, 1);
-        const float3 centre = at + heading * kAhead;
-        const int group = _nextGroup++;
-        GameFishes::SpawnAt(centre.x, centre.z, 0.6f, group, kSchool, GameOptions::Mission());
-        _schools.push_back({group, centre});
-    }
-
-private:
-    struct School {
-        int group;
-        float3 centre;
-    };
-    static constexpr float kEvery = 1.0f;
-    static constexpr float kNear = 120;  // the next school comes into view before the last one leaves it
-    static constexpr float kAhead = 160;
-    static constexpr float kLetGo = 600;
-    static constexpr int kSchool = 400;
-    std::vector<School> _schools;
-    int _nextGroup = 1000;  // above the tank's and the map's school ids
-    float _timer = 0;
-};
-
-}  // namespace
 
 PlayerTargetBehaviour& BuildSeaAndShark() {
     SkinModels::Register();
     ActorTemplates::Register();
+    MissionTemplates::Register();
     GameObject::Create("Sea").AddComponent<Ocean>();
     // The Earth under the sea: where the shark is, the coasts that push it back, the distance.
     GameObject::Create("Globe").AddComponent<GlobeControl>();
@@ -124,7 +80,7 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
     player.UpdateFishSkin();
     GameHooks hooks = GameHooks::Current();
     hooks.playerShark = &player;
-    hooks.boss = &player;
+    hooks.boss = &BossSpawner::Instance();
     GameHooks::Install(hooks);
     return player;
 }
@@ -337,11 +293,12 @@ void BuildGameScene(const GameSceneSettings& /*settings*/) {
         main.PostEffect = &vignette->AddComponent<Vignette>();
         main.PostEffect->Build();
     }
+    // The next level's map: the fish go first, then the cells are made again.
     main.regenerateMap = [] {
         GameFishes::RemoveAll();
         FillTank();
+        GameMap::Init();
     };
-    canvas.AddComponent<SchoolsAhead>().player = &player;
     GameHooks hooks = GameHooks::Current();
     hooks.screenRoot = &canvas.transform();
     GameHooks::Install(hooks);

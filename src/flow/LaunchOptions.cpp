@@ -61,12 +61,13 @@ const Flag kFlags[] = {
     {"--demo", Kind::Choice, "fish", "window demo: a school that follows the steered shark", &O::demo},
     {"--screenshot", Kind::Text, "FILE", "with --frames N: write a PNG of frame N and exit", &O::screenshot},
     {"--bench", Kind::Choice, "flock|startup|level", "benchmarks (flock: --fish N; level: --level L [--fish-tank U]; --threads T --frames F)", &O::bench},
-    {"--fish-tank", Kind::Count, "U", "with --bench level: the fish-tank upgrade level (default: the level)", &O::fishTank},
+    {"--fish-tank", Kind::Count, "U", "with --bench level or --inspect-cell: the fish-tank upgrade level (default: the level)", &O::fishTank},
     {"--threads", Kind::Count, "T", "worker threads (0: all cores)", &O::threads},
     {"--eval", Kind::Text, "CONDITION", "evaluate a mission condition", &O::eval, &O::evalGiven},
     {"--var", Kind::Var, "NAME=VALUE", "a variable of the --eval condition (repeatable)", &O::vars},
     {"--inspect-cell", Kind::Place, "LAT LON", "with --level L: what the map cell at LAT LON holds", &O::inspectCell},
     {"--level", Kind::Count, "L", "the level that --inspect-cell generates or --bench level plays", &O::level},
+    {"--check-data", Kind::Switch, "", "check every catalogue, layout and template; exit 1 on a problem", &O::checkData},
     {"--where", Kind::Place, "LAT LON", "what lies at LAT LON on the globe", &O::where},
     {"--help", Kind::Switch, "", "this text (also -h)", &O::help},
 };
@@ -81,7 +82,7 @@ struct Needs {
 const Needs kNeeds[] = {{"--screenshot", "--frames"},
                         {"--inspect-cell", "--level"},
                         {"--level", "--inspect-cell", "--bench"},
-                        {"--fish-tank", "--bench"}};
+                        {"--fish-tank", "--bench", "--inspect-cell"}};
 
 constexpr int64_t kMaxCount = 2'000'000'000;
 constexpr double kMaxLatitude = 90;

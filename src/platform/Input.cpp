@@ -14,9 +14,11 @@ struct InputState {
     bool back = false;
     std::array<bool, 5> nav{};
     std::vector<PointerEvent> pointer;
+    std::vector<std::string> buttons;
     float2 pointerPosition{0, 0};
     bool pointerHeld = false;
     bool touchControls = false;
+    Input::StickRing ring;
     Input::PointerBlocker blocker;
 };
 
@@ -44,11 +46,20 @@ float2 Input::PointerPosition() {
 bool Input::PointerHeld() {
     return I().pointerHeld;
 }
+std::span<const std::string> Input::ButtonPresses() {
+    return I().buttons;
+}
 bool Input::TouchControlsEnabled() {
     return I().touchControls;
 }
 void Input::SetTouchControlsEnabled(bool enabled) {
     I().touchControls = enabled;
+}
+Input::StickRing Input::Ring() {
+    return I().ring;
+}
+void Input::SetRing(const StickRing& ring) {
+    I().ring = ring;
 }
 void Input::SetPointerBlocker(PointerBlocker blocker) {
     I().blocker = std::move(blocker);
@@ -61,6 +72,7 @@ void Input::BeginFrame() {
     I().back = false;
     I().nav.fill(false);
     I().pointer.clear();
+    I().buttons.clear();
 }
 
 void Input::SetStick(float2 stick) {
@@ -79,6 +91,9 @@ void Input::PressBack() {
 }
 void Input::PressNav(NavKey key) {
     I().nav[static_cast<size_t>(key)] = true;
+}
+void Input::PressButton(std::string_view path) {
+    I().buttons.emplace_back(path);
 }
 
 void Input::Reset() {

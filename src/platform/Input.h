@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -29,10 +32,21 @@ public:
     static std::span<const PointerEvent> PointerEvents();
     static float2 PointerPosition();
     static bool PointerHeld();
+    // Buttons pressed by name this frame ("Menu/Start": a button "Start" inside "Menu"), in order:
+    // how the bot and a replay press what a player would tap. The UI delivers them as clicks.
+    static std::span<const std::string> ButtonPresses();
 
     // The floating joystick only reacts while the touch controls are on (they are off at the menu).
     static bool TouchControlsEnabled();
     static void SetTouchControlsEnabled(bool enabled);
+
+    // Where the floating stick's ring is drawn this frame, in pixels: the game decorates it.
+    struct StickRing {
+        bool shown = false;
+        float2 centre{0, 0};
+        float radius = 0;
+    };
+    static StickRing Ring();
 
     // The UI installs this so that a press on a button does not also start the joystick.
     using PointerBlocker = std::function<bool(float2 position)>;
@@ -42,9 +56,11 @@ public:
     // Backend side.
     static void BeginFrame();  // clears the per-frame events; the stick and held state persist
     static void SetStick(float2 stick);
+    static void SetRing(const StickRing& ring);
     static void PushPointer(const PointerEvent& event);
     static void PressBack();
     static void PressNav(NavKey key);
+    static void PressButton(std::string_view path);
     static void Reset();
 };
 

@@ -56,9 +56,9 @@ msg=$("$shoal" --no-such-flag 2>&1); code=$?
 set -e
 [ "$code" = 2 ] || fail "unknown flag exit code $code"
 [ "$(printf '%s\n' "$msg" | wc -l)" = 1 ] || fail "usage error is not one line: $msg"
-set +e
-msg=$("$shoal" --inspect-cell 10 20 --level 3 2>&1); code=$?
-set -e
-[ "$code" = 2 ] && [ "$msg" = "shoal: --inspect-cell is not part of this build yet" ] || fail "unbuilt tool: $code $msg"
+# The designer's cell tool answers in one JSON line (--where too).
+"$shoal" --inspect-cell 10 -40 --level 3 > "$work/cell.json" || fail "--inspect-cell exit code"
+[ "$(json "$work/cell.json" "d['hash']")" = "11065053" ] || fail "--inspect-cell hash: $(cat "$work/cell.json")"
+[ "$(json <("$shoal" --where 30 -40) "d['surface']")" = "sea" ] || fail "--where"
 "$shoal" --help | grep -q -- '--where LAT LON' || fail "--help"
 echo "startup scenarios passed"

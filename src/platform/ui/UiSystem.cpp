@@ -200,6 +200,42 @@ void HandlePointer(const PointerEvent& e, const std::vector<Canvas*>& canvases) 
     }
 }
 
+// The path's parts, last first, matched against the element and then its ancestors in order.
+bool MatchesPath(const Selectable& s, std::string_view path) {
+    const GameObject* object = &s.gameObject();
+    size_t end = path.size();
+    bool last = true;
+    while (end != std::string_view::npos) {
+        const size_t slash = end == 0 ? std::string_view::npos : path.rfind('/', end - 1);
+        const size_t begin = slash == std::string_view::npos ? 0 : slash + 1;
+        const std::string_view part = path.substr(begin, end - begin);
+        if (last) {
+            if (object->name() != part) return false;
+            last = false;
+        } else {
+            const Transform* up = object->transform().parent();
+            while (up != nullptr && up->gameObject().name() != part) up = up->parent();
+            if (up == nullptr) return false;
+            object = &up->gameObject();
+        }
+        if (slash == std::string_view::npos) break;
+        end = slash;
+    }
+    return true;
+}
+
+Selectable* FindPressableIn(const std::vector<Canvas*>& canvases, std::string_view path) {
+    std::vector<Selectable*> found;
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        found.clear();
+        (*it)->gameObject().GetComponentsInChildren<Selectable>(found);
+        for (Selectable* s : found) {
+            if (Usable(s) && MatchesPath(*s, path)) return s;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void UiSystem::Draw(IRenderer& renderer) {
@@ -226,7 +262,8 @@ void UiSystem::ProcessInput() {
     const std::array<NavKey, 5> keys{NavKey::Up, NavKey::Down, NavKey::Left, NavKey::Right, NavKey::Submit};
     bool nav = false;
     for (NavKey k : keys) nav = nav || Input::NavPressed(k);
-    if (events.empty() && !nav) return;
+    const auto named = Input::ButtonPresses();
+    if (events.empty() && !nav && named.empty()) return;
     // A copy: clicks may create or remove canvases.
     std::vector<Canvas*> canvases;
     Sorted(canvases);
@@ -240,6 +277,19 @@ void UiSystem::ProcessInput() {
             Navigate(k, canvases);
         }
     }
+    // A press by name goes down and up on the element, as a tap on it would.
+    for (const std::string& path : named) {
+        if (Selectable* s = FindPressableIn(canvases, path)) {
+            s->OnPointerDown();
+            if (Usable(s)) s->OnPointerUp();
+        }
+    }
+}
+
+Selectable* UiSystem::FindPressable(std::string_view path) {
+    std::vector<Canvas*> canvases;
+    Sorted(canvases);
+    return FindPressableIn(canvases, path);
 }
 
 int2 UiSystem::ScreenSize() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -31,6 +32,11 @@ public:
     static void Canvases(std::vector<Canvas*>& out);
     // An interactable element under this point (the joystick stays off there).
     static bool BlocksPointer(float2 screenPoint);
+
+    // The element a press by name reaches: the first usable (interactable, visible) selectable of
+    // the topmost canvas that has one, whose name is the path's last part and whose ancestors hold
+    // the earlier parts in order ("Menu/Start", "End/Claim"); nullptr when none.
+    static Selectable* FindPressable(std::string_view path);
 
     // Keyboard/gamepad selection.
     static Selectable* Selected();

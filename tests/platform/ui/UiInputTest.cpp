@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -89,6 +92,36 @@ TEST_F(UiInputTest, NotInteractableButtonsAndPanelsIgnorePresses) {
     menu->gameObject().SetActive(false);
     EXPECT_FALSE(harness->Press("Canvas/Menu/StartButton"));
     EXPECT_EQ(starts, 0);
+}
+
+// Presses by name (the bot's and a replay's) reach the button a tap on it would reach, and only
+// one that a player could tap.
+TEST_F(UiInputTest, ButtonsPressedByNameAreClickedLikeATap) {
+    std::vector<std::string> pending;
+    Engine::Phases().Add(FramePhase::Triggers, "press-by-name", StepOrder::Normal, [&](const FrameStep&) {
+        for (const std::string& path : pending) Input::PressButton(path);
+        pending.clear();
+    });
+    const auto pressed = [&](std::vector<std::string> paths) {
+        const int before = starts + shops;
+        pending = std::move(paths);
+        harness->Step();
+        return starts + shops - before;
+    };
+    EXPECT_EQ(pressed({"Menu/StartButton"}), 1);
+    EXPECT_EQ(pressed({"Canvas/StartButton", "ShopButton"}), 2);  // earlier parts may skip levels
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(pressed({"Shop/StartButton", "Menu/Start", "StartButton/Menu"}), 0);
+    EXPECT_EQ(UiSystem::FindPressable("Menu/StartButton"), start);
+
+    start->SetInteractable(false);
+    EXPECT_EQ(pressed({"StartButton"}), 0);
+    start->SetInteractable(true);
+    menu->alpha = 0;
+    EXPECT_EQ(pressed({"StartButton"}), 0);
+    EXPECT_EQ(UiSystem::FindPressable("StartButton"), nullptr);
+    menu->alpha = 1;
+    EXPECT_EQ(pressed({"StartButton"}), 1);
 }
 
 TEST_F(UiInputTest, ListenersCanBeReplacedEvenFromInsideAClick) {
