@@ -26,6 +26,7 @@
 #include "screens/LevelTitle.h"
 #include "screens/MenuUpgrades.h"
 #include "screens/Vignette.h"
+#include "screens/missions/UIMission.h"
 #include "screens/offline/GetIdleCoins.h"
 #include "services/GameEvents.h"
 #include "services/SDKManager.h"
@@ -68,6 +69,7 @@ const char* MainPanelName(MainPanel panel) {
 void Main::Awake() {
     _instance = this;
     IMainScreens::Install(this);
+    WidgetHost::Install(this);
     _bottomNeedUpdate = true;
     _insetToken = GameAds::OnBottomInsetChanged.Subscribe([](float inset) { SetBottom(inset); });
 }
@@ -75,6 +77,7 @@ void Main::Awake() {
 void Main::OnDestroy() {
     if (_instance == this) _instance = nullptr;
     if (IMainScreens::Instance() == this) IMainScreens::Install(nullptr);
+    if (&WidgetHost::Current() == this) WidgetHost::Install(nullptr);
     GameAds::OnBottomInsetChanged.Unsubscribe(_insetToken);
     if (_interToken != 0) GameAds::OnInterstitialAdCompleted.Unsubscribe(_interToken);
     if (Player != nullptr) Player->OnEndGame.Unsubscribe(_endToken);
@@ -244,6 +247,7 @@ void Main::ReplaceMissionWindow() {
     t.localScale = float3(1);
     t.localPosition = float3(0);
     t.localRotation = quaternion(1, 0, 0, 0);
+    if (auto* mission = _mainMission->GetComponent<UIMission>()) mission->SetMain();
     if (IMissionWindow* window = WindowOf(_mainMission)) {
         window->SetPosition(0, -200);
         if (GameOptions::Mission() == 0) window->HideWindow(0);

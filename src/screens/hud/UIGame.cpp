@@ -364,25 +364,29 @@ void UIGame::UpdateBonusGoals(float dt) {
     IMissionWindow* mission = window != nullptr ? window->GetComponent<IMissionWindow>() : nullptr;
     if (mission == nullptr) return;
     mission->AutoMinimize(3);
+    if (bonusGoal) bonusGoal(*mission);
     mission->SetPosition(0, -400);
     mission->SetFade(0);
     mission->ShowWindow(1);
 }
 
 void UIGame::UpdateAchievementTip() {
-    if (!achievementTip || GameOptions::ShowSignPanel || GameOptions::IsShowTip || _achMission != nullptr) return;
+    if (!achievementDue || GameOptions::ShowSignPanel || GameOptions::IsShowTip || _achMission != nullptr) return;
+    if (!achievementDue()) return;
     GameObject* window = MakeWindow(_achMission);
     IMissionWindow* tip = window != nullptr ? window->GetComponent<IMissionWindow>() : nullptr;
+    // At most one tip per level, also when the window cannot be made.
+    GameOptions::IsShowTip = true;
     if (tip == nullptr) return;
-    if (!achievementTip(*tip)) {
-        GameObject::Destroy(*window);
-        return;
-    }
     tip->AutoMinimize(3);
     tip->SetPosition(0, -400);
     tip->SetFade(0);
-    tip->ShowWindow(1);
-    GameOptions::IsShowTip = true;
+    // The hook fills the tip and shows it as an achievement window, which removes itself.
+    if (achievementTip) {
+        achievementTip(*tip);
+    } else {
+        tip->ShowWindow(1);
+    }
 }
 
 std::string UIGame::ScoreLine(int best, int score, bool levelBar) {
