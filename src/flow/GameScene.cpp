@@ -68,6 +68,8 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
     GameObject::Create("Sea").AddComponent<Ocean>();
     // The Earth under the sea: where the shark is, the coasts that push it back, the distance.
     GameObject::Create("Globe").AddComponent<GlobeControl>();
+    // The cells around the shark: sea floor, schools, hunters, creatures, the named seas.
+    GameObject::Create("Map").AddComponent<GameMap>();
 
     // The player's shark: its flock obstacle, the model root its skin goes under, and the camera
     // that follows it from above.
@@ -423,7 +425,7 @@ void BuildPlaceholder(Main& main, GameObject& container, MainPanel which, const 
 void BuildGameScene(const GameSceneSettings& /*settings*/) {
     PlayerTargetBehaviour& player = BuildSeaAndShark();
 
-    const UiLayout ui = UiLayout::Build("game");
+    const UiLayout ui = UiLayout::Build("game_scene");
     GameObject& canvas = ui.root() != nullptr ? *ui.root() : GameObject::Create("GameCanvas");
     GameObject* found = ui.FindObject("UI");
     GameObject& container = found != nullptr ? *found : canvas;

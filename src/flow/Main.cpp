@@ -247,7 +247,8 @@ void Main::ReplaceMissionWindow() {
     t.localScale = float3(1);
     t.localPosition = float3(0);
     t.localRotation = quaternion(1, 0, 0, 0);
-    if (auto* mission = _mainMission->GetComponent<UIMission>()) mission->SetMain();
+    // The main window outlives the level's end (other windows close themselves then).
+    if (UIMission* mission = _mainMission->GetComponent<UIMission>()) mission->SetMain();
     if (IMissionWindow* window = WindowOf(_mainMission)) {
         window->SetPosition(0, -200);
         if (GameOptions::Mission() == 0) window->HideWindow(0);

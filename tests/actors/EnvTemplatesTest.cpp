@@ -69,6 +69,7 @@ TEST_F(EnvTemplatesTest, TheMarkersAreDrawnOverEverythingAndTheBurstCarriesItsLa
     ASSERT_NE(chevron->GetComponent<SpriteRenderer>(), nullptr);
     EXPECT_EQ(chevron->GetComponent<SpriteRenderer>()->sheet, SpriteRenderer::Sheet::Marks);
 
+    const size_t before = World::Current().ObjectCount();
     GameObject* burst = CResources::Instantiate(EnvTemplates::kFishSpawnEffect, float3(0, -50, 0));
     ASSERT_NE(burst, nullptr);
     UIBonus* label = burst->GetComponent<UIBonus>();
@@ -79,9 +80,8 @@ TEST_F(EnvTemplatesTest, TheMarkersAreDrawnOverEverythingAndTheBurstCarriesItsLa
     EXPECT_EQ(sprite->sheet, SpriteRenderer::Sheet::Marks);
     test::StepFrames(backend, 90);
     EXPECT_NEAR(sprite->color.a, 0.5f, 0.05f) << "half faded after half its life";
-    const size_t objects = World::Current().ObjectCount();
     test::StepFrames(backend, 120);
-    EXPECT_EQ(World::Current().ObjectCount(), objects - 1) << "gone after its label's time";
+    EXPECT_EQ(World::Current().ObjectCount(), before) << "the burst and its label gone after the label's time";
 }
 
 TEST_F(EnvTemplatesTest, WithoutItsCatalogueTheFloorIsBareAndSaysSoOnce) {
