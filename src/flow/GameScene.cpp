@@ -64,7 +64,6 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
     SkinModels::Register();
     ActorTemplates::Register();
     MissionTemplates::Register();
-    ShopTemplates::Register();
     GameObject::Create("Sea").AddComponent<Ocean>();
     // The Earth under the sea: where the shark is, the coasts that push it back, the distance.
     GameObject::Create("Globe").AddComponent<GlobeControl>();
@@ -424,6 +423,7 @@ void BuildPlaceholder(Main& main, GameObject& container, MainPanel which, const 
 
 void BuildGameScene(const GameSceneSettings& /*settings*/) {
     PlayerTargetBehaviour& player = BuildSeaAndShark();
+    ShopTemplates::Register();
 
     const UiLayout ui = UiLayout::Build("game_scene");
     GameObject& canvas = ui.root() != nullptr ? *ui.root() : GameObject::Create("GameCanvas");

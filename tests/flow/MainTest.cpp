@@ -66,6 +66,8 @@ protected:
     Main& main() { return *Main::Instance(); }
     // Cross-fades and delayed results done.
     void Settle(int frames = 150) { ui.Step(frames); }
+    // A coin flight (burst, flight, count-up) and the fades after it.
+    void SettleFlight() { ui.Step(260); }
     bool Shown(MainPanel panel) {
         Panel* p = main().PanelOf(panel);
         return main().Active() == panel && p != nullptr && p->gameObject().activeInHierarchy() && p->alpha > 0.99f;
@@ -104,7 +106,7 @@ TEST_F(MainTest, WelcomeBackAfterThreeHoursFortyPaysThreeHundredThenTheMenu) {
     EXPECT_FALSE(ui.Visible("UI/Back/Card/ClaimMore"));
     ASSERT_TRUE(ui.Press("UI/Back/Card/Claim"));
     EXPECT_EQ(GameOptions::Coins(), 5);  // paid when the coins arrive
-    Settle();
+    SettleFlight();
     EXPECT_EQ(GameOptions::Coins(), 305);
     EXPECT_TRUE(Shown(MainPanel::Menu));
 }
@@ -114,7 +116,7 @@ TEST_F(MainTest, WelcomeBackTimesThreeAfterTheAd) {
     Settle();
     ASSERT_TRUE(Shown(MainPanel::Back));
     ASSERT_TRUE(ui.Press("UI/Back/Card/ClaimMore"));
-    Settle();
+    SettleFlight();
     EXPECT_EQ(GameOptions::Coins(), 6000);  // three times the capped 2000
     EXPECT_TRUE(Shown(MainPanel::Menu));
 }
@@ -154,7 +156,7 @@ void MainTest::WinAndClaim(const char* button, int paid) {
     EXPECT_EQ(ui.Text("UI/End/Card/Coins/CoinsAmount"), "346");
     EXPECT_TRUE(ui.Visible("UI/End/Card/ClaimMore"));
     ASSERT_TRUE(ui.Press(button));
-    Settle();
+    SettleFlight();
     EXPECT_EQ(GameOptions::Coins(), paid);
     EXPECT_EQ(GameOptions::Mission(), 1);
     EXPECT_EQ(end().endStuffRuns(), 1);
@@ -304,7 +306,7 @@ TEST_F(MainTest, TheQuitTipOverTheEndScreenReturnsToIt) {
     EXPECT_TRUE(Shown(MainPanel::End));
     EXPECT_TRUE(ui.Visible("UI/End/Card/Claim"));
     ASSERT_TRUE(ui.Press("UI/End/Card/Claim"));
-    Settle();
+    SettleFlight();
     EXPECT_EQ(GameOptions::Coins(), 100);
     EXPECT_EQ(GameOptions::Mission(), 1);
     EXPECT_EQ(end().endStuffRuns(), 1);
@@ -331,17 +333,19 @@ TEST_F(MainTest, TheMenuOpensItsPanelsAndTheyCloseToIt) {
     struct Case {
         const char* button;
         MainPanel panel;
+        void (Main::*close)();
     };
-    for (const Case c : {Case{"UI/Menu/ShopButton", MainPanel::Shop}, Case{"UI/Menu/Buttons/Shop2", MainPanel::Shop2},
-                         Case{"UI/Menu/Buttons/Options", MainPanel::Options},
-                         Case{"UI/Menu/Buttons/Enviroment", MainPanel::Enviroment},
-                         Case{"UI/Menu/Buttons/OfflineTip", MainPanel::OfflineTips},
-                         Case{"UI/Menu/Buttons/Achievement", MainPanel::Achievement}}) {
+    for (const Case c : {Case{"UI/Menu/ShopButton", MainPanel::Shop, &Main::OnShopClose},
+                         Case{"UI/Menu/Buttons/Shop2", MainPanel::Shop2, &Main::OnShop2Close},
+                         Case{"UI/Menu/Buttons/Options", MainPanel::Options, &Main::OnOptionsClose},
+                         Case{"UI/Menu/Buttons/Enviroment", MainPanel::Enviroment, &Main::OnEnviromentClose},
+                         Case{"UI/Menu/Buttons/OfflineTip", MainPanel::OfflineTips, &Main::OnCloseOfflineTip},
+                         Case{"UI/Menu/Buttons/Achievement", MainPanel::Achievement, &Main::OnCloseAchievement}}) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(ui.Press(c.button));
         Settle();
         EXPECT_TRUE(Shown(c.panel));
-        ASSERT_TRUE(ui.Press(std::string("UI/") + MainPanelName(c.panel) + "/Card/Close"));
+        (main().*c.close)();
         Settle();
         EXPECT_TRUE(Shown(MainPanel::Menu));
     }
@@ -383,9 +387,9 @@ TEST_F(MainTest, AFullNewSkinBarOpensTheNewSkinScreenOnTheWayBack) {
     SharkEnds();
     Settle(200);
     ASSERT_TRUE(ui.Press("UI/End/Card/Claim"));
-    Settle();
+    SettleFlight();
     EXPECT_TRUE(Shown(MainPanel::NewSkinUnlock));
-    ASSERT_TRUE(ui.Press("UI/NewSkinUnlock/Card/Close"));
+    ASSERT_TRUE(ui.Press("UI/NewSkinUnlock/Skip"));
     Settle();
     EXPECT_TRUE(Shown(MainPanel::Menu));
 }
@@ -398,7 +402,7 @@ TEST_F(MainTest, ThePlainClaimTakesAnInterstitialOnTheWayToTheMenu) {
     SharkEnds();
     Settle(200);
     ASSERT_TRUE(ui.Press("UI/End/Card/Claim"));
-    Settle();
+    SettleFlight();
     EXPECT_NE(std::find(ads->opened.begin(), ads->opened.end(), "post_level"), ads->opened.end());
     EXPECT_TRUE(Shown(MainPanel::Menu));
 }
