@@ -69,6 +69,7 @@ const char* MainPanelName(MainPanel panel) {
 void Main::Awake() {
     _instance = this;
     IMainScreens::Install(this);
+    WidgetHost::Install(this);
     _bottomNeedUpdate = true;
     _insetToken = GameAds::OnBottomInsetChanged.Subscribe([](float inset) { SetBottom(inset); });
 }
@@ -76,6 +77,7 @@ void Main::Awake() {
 void Main::OnDestroy() {
     if (_instance == this) _instance = nullptr;
     if (IMainScreens::Instance() == this) IMainScreens::Install(nullptr);
+    if (&WidgetHost::Current() == this) WidgetHost::Install(nullptr);
     GameAds::OnBottomInsetChanged.Unsubscribe(_insetToken);
     if (_interToken != 0) GameAds::OnInterstitialAdCompleted.Unsubscribe(_interToken);
     if (Player != nullptr) Player->OnEndGame.Unsubscribe(_endToken);
@@ -502,12 +504,14 @@ void Main::OnNewSkinUnlock() {
 void Main::OnShowIceTip() {
     SetActive(MainPanel::IceTips);
     GameBase::Pause = true;
+    Input::SetTouchControlsEnabled(false);  // no stick under the tip
     TapFeedback();
 }
 
 void Main::OnCloseIceTip() {
     SetActive(MainPanel::InGame, false);
     GameBase::Pause = false;
+    Input::SetTouchControlsEnabled(true);
     TapFeedback();
 }
 
@@ -516,7 +520,10 @@ void Main::OnShowQuitTip() {
     // new-skin screen whose level is not settled yet.
     if (!_hasActive || _activeCanvas != MainPanel::QuitTips) _quitReturn = _hasActive ? _activeCanvas : MainPanel::Menu;
     SetActive(MainPanel::QuitTips);
-    if (GameOptions::StartGame) GameBase::Pause = true;
+    if (GameOptions::StartGame) {
+        GameBase::Pause = true;
+        Input::SetTouchControlsEnabled(false);
+    }
     TapFeedback();
 }
 
@@ -524,6 +531,7 @@ void Main::OnCloseQuitTip() {
     if (GameOptions::StartGame) {
         SetActive(MainPanel::InGame, false);
         GameBase::Pause = false;
+        Input::SetTouchControlsEnabled(true);
     } else if (_quitReturn == MainPanel::Menu || _quitReturn == MainPanel::QuitTips) {
         SetActive(MainPanel::Menu);
     } else {
