@@ -32,6 +32,7 @@ cmake --build --preset debug -j "$jobs"
 section "unit, scenario and window tests"
 # Without a display the window tests open the offscreen video driver themselves.
 ctest --preset debug -j "$jobs" --timeout 300
+./build/debug/shoal --check-data
 
 section "autoplay: 30 levels under the address and undefined-behaviour sanitizers"
 # Two shards of 15 levels side by side, each with a fixed budget of 60,000 frames (16.7 minutes of play,

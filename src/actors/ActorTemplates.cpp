@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "actors/Creature.h"
+#include "actors/EnvTemplates.h"
 #include "actors/ModelParts.h"
 #include "actors/MoveToRandom.h"
+#include "actors/SharkTemplates.h"
 #include "actors/Submarine.h"
 #include "platform/Resources.h"
 #include "platform/physics/SphereCollider.h"
@@ -116,6 +118,8 @@ void Register() {
     Register(kBonusEffect, [](GameObject& root) { BuildEffect(root, GameColors::Gold(), 14, 40, 4); });
     Register(kPowerEffect, [](GameObject& root) { BuildEffect(root, GameColors::Power(), 18, 50, 5); });
     Register("Prefab/FX/fx_buble_blast", [](GameObject& root) { BuildEffect(root, Color(1, 1, 1, 0.9f), 24, 35, 3); });
+    SharkTemplates::Register();
+    EnvTemplates::Register();
 }
 
 }  // namespace shoal::ActorTemplates

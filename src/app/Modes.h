@@ -18,6 +18,8 @@ int RunEval(const LaunchOptions& options);
 int RunWhere(const LaunchOptions& options);
 // --inspect-cell LAT LON --level L [--fish-tank N]: what that map cell generates, as JSON.
 int RunInspectCell(const LaunchOptions& options);
+// --check-data: every problem of the game's data on its own line; 1 when there is one.
+int RunCheckData(const LaunchOptions& options);
 int RunFlockBenchMode(const LaunchOptions& options);
 int RunHeadlessFlockDemo(const LaunchOptions& options);
 int RunFishDemoMode(const LaunchOptions& options);

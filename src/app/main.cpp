@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     if (options.evalGiven) return RunEval(options);
     if (options.where) return RunWhere(options);
     if (options.inspectCell) return RunInspectCell(options);
+    if (options.checkData) return RunCheckData(options);
     if (options.bench == "flock") return RunFlockBenchMode(options);
     if (options.bench == "startup") return RunStartupBench(options);
     if (options.bench == "level") return RunLevelBench(options);

@@ -14,6 +14,7 @@
 #include "flow/StartScene.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
+#include "platform/Lang.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
@@ -35,6 +36,7 @@
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
 #include "progression/PrefKeys.h"
+#include "screens/settings/DevAids.h"
 #include "services/GameHaptics.h"
 #include "services/GameMusic.h"
 #include "services/GameSounds.h"
@@ -65,6 +67,9 @@ void GameApp::StartServices() {
 
     _prefs = std::make_unique<SqlitePreferences>(_dataDir / "prefs.sqlite");
     PlayerPrefs::Install(_prefs.get());
+    // The language needs the store: the player's choice is remembered there.
+    Lang::Init(_options.lang);
+    DevAids::SetEnabled(_options.dev);
 
     _remoteValues = std::make_unique<FileRemoteValues>(_dataDir / "remote.json");
     _remoteConfig = std::make_unique<RemoteConfig>(*_remoteValues);

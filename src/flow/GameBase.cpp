@@ -13,7 +13,9 @@
 #include "platform/scene/Scheduler.h"
 #include "progression/GameColors.h"
 #include "progression/GameConfig.h"
+#include "progression/GameJourney.h"
 #include "progression/GameOptions.h"
+#include "screens/missions/ShowAfterLevel.h"
 #include "services/GameAds.h"
 #include "services/GameEvents.h"
 
@@ -76,6 +78,9 @@ void GameBase::DoShowMenu() {
     // The parts below reach the driver from the first menu on, also in a scene built without the
     // start-up (tests, tools).
     InstallDriver(&kDriver);
+    GameHooks hooks = GameHooks::Current();
+    hooks.levelEnd = &ShowAfterLevel::Listener();
+    GameHooks::Install(hooks);
     Pause = true;
     GameHooks::Current().playerShark->SetPlaying(false);
     Input::SetTouchControlsEnabled(false);
@@ -85,6 +90,7 @@ void GameBase::DoShowMenu() {
 void GameBase::DoStartGame() {
     GameHooks& hooks = GameHooks::Current();
     ResetGameValues();
+    GameMissions::StartLevel();
     hooks.playerShark->ResetForLevel();
     hooks.playerShark->SetPlaying(true);
     if (GameOptions::LevelIsBoss()) hooks.boss->SpawnBoss();
@@ -94,6 +100,7 @@ void GameBase::DoStartGame() {
     Enter(DriverState::Playing);
     GameEvents::LevelStart();
     GameColors::New();
+    GameJourney::RecordLevelStart();
 }
 
 void GameBase::ResetGameValues() {
@@ -125,6 +132,11 @@ void GameBase::DoBackToMenu() {
     GameHooks::Current().playerShark->ResetToStartPosition();
     GameHooks::Current().boss->RemoveBoss();
     Enter(DriverState::Menu);
+}
+
+void GameBase::DoResumeAfterRevive() {
+    Pause = false;
+    Enter(DriverState::Playing);
 }
 
 void GameBase::DoEatFish(int type) {

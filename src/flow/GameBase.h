@@ -31,6 +31,8 @@ public:
     static void ResetGameValues();
     static void DoEndGame();
     static void DoBackToMenu();
+    // A revived level plays on: the ended level is running again.
+    static void DoResumeAfterRevive();
     static void DoEatFish(int type);
 
     static void DoVibrate();

@@ -67,6 +67,7 @@ const Flag kFlags[] = {
     {"--var", Kind::Var, "NAME=VALUE", "a variable of the --eval condition (repeatable)", &O::vars},
     {"--inspect-cell", Kind::Place, "LAT LON", "with --level L: what the map cell at LAT LON holds", &O::inspectCell},
     {"--level", Kind::Count, "L", "the level that --inspect-cell generates or --bench level plays", &O::level},
+    {"--check-data", Kind::Switch, "", "check every catalogue, layout and template; exit 1 on a problem", &O::checkData},
     {"--where", Kind::Place, "LAT LON", "what lies at LAT LON on the globe", &O::where},
     {"--help", Kind::Switch, "", "this text (also -h)", &O::help},
 };

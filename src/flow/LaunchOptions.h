@@ -55,6 +55,7 @@ struct LaunchOptions {
     int64_t level = -1;     // with --inspect-cell or --bench level
     int64_t fishTank = -1;  // with --bench level; < 0: the level
     std::optional<GeoPoint> where;
+    bool checkData = false;
 };
 
 struct LaunchParse {

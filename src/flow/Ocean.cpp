@@ -7,11 +7,13 @@
 #include "platform/Engine.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
+#include "platform/scene/Transform.h"
 #include "progression/GameColors.h"
 #include "progression/GameOptions.h"
 #include "render/ActorAtlas.h"
 #include "render/Atlas.h"
 #include "render/Camera.h"
+#include "render/EnvAtlas.h"
 #include "render/SpriteRenderer.h"
 #include "render/SpriteSheetRendererGroup.h"
 
@@ -83,11 +85,26 @@ void Ocean::Simulate(float dt) {
 void Ocean::Draw(IRenderer& renderer) {
     Camera* camera = Camera::main();
     if (!camera) return;
-    _group->Draw(renderer);
     const ViewRect rect = camera->VisibleRect(camera->aspect());
+    // The floor first, under every fish: it lies kFloorDepth below the water, where the camera
+    // sees a wider rectangle, and it takes the colour of the water above it.
+    const float3 eye = camera->transform().position();
+    ViewRect floorRect = ViewRect::FromCamera(eye + float3(0, kFloorDepth, 0), camera->aspect());
+    // The floor's things are culled by their middles, and the widest reach far past them.
+    floorRect = {floorRect.xMin - kFloorReach, floorRect.xMax + kFloorReach, floorRect.zMin - kFloorReach,
+                 floorRect.zMax + kFloorReach};
+    SpriteRenderer::DrawFloor(renderer, EnvAtlas::Instance().GetMaterial(0), floorRect,
+                              FloorWater(camera->backgroundColor));
+    _group->Draw(renderer);
     SpriteRenderer::DrawAll(renderer, Atlas::Instance().GetMaterial(0), rect);
-    // The sharks and creatures over the fish and the floor's sprites.
+    // The sharks and creatures over the fish, and the map's markers over them.
     SpriteRenderer::DrawAll(renderer, ActorAtlas::Instance().GetMaterial(0), rect, SpriteRenderer::Sheet::Actors);
+    SpriteRenderer::DrawAll(renderer, EnvAtlas::Instance().GetMaterial(0), rect, SpriteRenderer::Sheet::Marks);
+}
+
+Color Ocean::FloorWater(const Color& sea) {
+    // Deeper than the sea's surface colour, and thick enough to hush the floor's own colours.
+    return Color(float3(sea) * kFloorShade, kFloorHaze);
 }
 
 }  // namespace shoal

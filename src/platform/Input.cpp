@@ -18,6 +18,7 @@ struct InputState {
     float2 pointerPosition{0, 0};
     bool pointerHeld = false;
     bool touchControls = false;
+    Input::StickRing ring;
     Input::PointerBlocker blocker;
 };
 
@@ -53,6 +54,12 @@ bool Input::TouchControlsEnabled() {
 }
 void Input::SetTouchControlsEnabled(bool enabled) {
     I().touchControls = enabled;
+}
+Input::StickRing Input::Ring() {
+    return I().ring;
+}
+void Input::SetRing(const StickRing& ring) {
+    I().ring = ring;
 }
 void Input::SetPointerBlocker(PointerBlocker blocker) {
     I().blocker = std::move(blocker);

@@ -40,6 +40,14 @@ public:
     static bool TouchControlsEnabled();
     static void SetTouchControlsEnabled(bool enabled);
 
+    // Where the floating stick's ring is drawn this frame, in pixels: the game decorates it.
+    struct StickRing {
+        bool shown = false;
+        float2 centre{0, 0};
+        float radius = 0;
+    };
+    static StickRing Ring();
+
     // The UI installs this so that a press on a button does not also start the joystick.
     using PointerBlocker = std::function<bool(float2 position)>;
     static void SetPointerBlocker(PointerBlocker blocker);
@@ -48,6 +56,7 @@ public:
     // Backend side.
     static void BeginFrame();  // clears the per-frame events; the stick and held state persist
     static void SetStick(float2 stick);
+    static void SetRing(const StickRing& ring);
     static void PushPointer(const PointerEvent& event);
     static void PressBack();
     static void PressNav(NavKey key);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/Lang.h"
 #include "platform/Log.h"
 #include "platform/Rounding.h"
 #include "platform/Services.h"
@@ -428,8 +429,8 @@ std::string GameOptions::Open() {
 }
 
 std::string GameOptions::MissionName() {
-    if (LevelIsBoss()) return "首领关卡";
-    return fmt::format("第 {} 天", static_cast<int64_t>(Mission()) + 1);
+    if (LevelIsBoss()) return Lang::Tr("首领关卡");
+    return Lang::Format("第 {0} 天", static_cast<int64_t>(Mission()) + 1);
 }
 
 bool GameOptions::FirstMission() {

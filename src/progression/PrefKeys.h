@@ -45,6 +45,7 @@ inline constexpr std::string_view OfflineNum = "OfflineNum";
 inline constexpr std::string_view OfflineLevel = "OfflineLevel";
 inline constexpr std::string_view FishGuide1 = "FishGuide1";
 inline constexpr std::string_view FishGuide2 = "FishGuide2";
+inline constexpr std::string_view Journey = "Journey";
 
 }  // namespace PrefKeys
 }  // namespace shoal

@@ -7,6 +7,7 @@
 #include "platform/scene/Transform.h"
 #include "render/ActorAtlas.h"
 #include "render/Atlas.h"
+#include "render/EnvAtlas.h"
 #include "render/GameUtils.h"
 #include "render/SpriteSheetRenderer.h"
 #include "render/ViewRect.h"
@@ -40,7 +41,10 @@ struct DrawBuffers {
 
 void SpriteRenderer::SetSprite(const std::string& spriteName, Sheet from) {
     sheet = from;
-    region = (from == Sheet::Actors ? ActorAtlas::Instance() : Atlas::Instance()).GetUnitsUv(spriteName);
+    Atlas& atlas = from == Sheet::Actors                          ? ActorAtlas::Instance()
+                   : from == Sheet::Floor || from == Sheet::Marks ? EnvAtlas::Instance()
+                                                                  : Atlas::Instance();
+    region = atlas.GetUnitsUv(spriteName);
 }
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
@@ -63,6 +67,8 @@ void SpriteRenderer::OnDestroy() {
 
 void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out, Sheet sheet) {
     std::vector<SortedRecord> records;
+    // The fat booster swells what swims, not the ground under it.
+    const float spriteScale = sheet == Sheet::Floor ? 1.0f : SpriteSheetRenderer::Scale;
     for (SpriteRenderer* sprite : registry()) {
         if (sprite->sheet != sheet) continue;
         const Transform& t = sprite->transform();
@@ -70,8 +76,7 @@ void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out,
         const float3 p = localToWorld.Position;
         if (!rect.Contains(p.x, p.z)) continue;
         const float3 lossy = t.lossyScale();
-        const float3 scale =
-            float3(sprite->size.x * lossy.x, sprite->size.y * lossy.z, 1.0f) * SpriteSheetRenderer::Scale;
+        const float3 scale = float3(sprite->size.x * lossy.x, sprite->size.y * lossy.z, 1.0f) * spriteScale;
         RenderData data;
         data.order = SpriteSheetRenderer::Order(p);
         data.matrix = SpriteSheetRenderer::SpriteMatrix(localToWorld, scale);
@@ -88,9 +93,14 @@ void SpriteRenderer::Collect(const ViewRect& rect, std::vector<RenderData>& out,
     for (const SortedRecord& r : records) out.push_back(r.data);
 }
 
-int SpriteRenderer::DrawAll(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect, Sheet sheet) {
+namespace {
+
+// One sheet's visible sprites in slices of at most 1023 with `shader`; every colour replaced by
+// `color` when one is given.
+int DrawSheet(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect, SpriteRenderer::Sheet sheet,
+              const char* shader, const Color* color) {
     static DrawBuffers buffers;
-    Collect(rect, buffers.records, sheet);
+    SpriteRenderer::Collect(rect, buffers.records, sheet);
     if (buffers.records.empty()) return 0;
     auto& inst = buffers.instances;
     inst.matrices.clear();
@@ -100,14 +110,24 @@ int SpriteRenderer::DrawAll(IRenderer& renderer, AtlasMaterial& material, const 
     for (const RenderData& r : buffers.records) {
         inst.matrices.push_back(r.matrix);
         inst.uvs.push_back(r.uv);
-        inst.colors.push_back(r.color);
+        inst.colors.push_back(color ? *color : r.color);
         inst.materials.push_back(r.material);
     }
     if (buffers.renderer != &renderer || buffers.quad == 0) {
         buffers.quad = renderer.CreateMesh(GameUtils::GenerateQuadMesh(1, 1));
         buffers.renderer = &renderer;
     }
-    return SpriteSheetRenderer::DrawSlices(renderer, buffers.quad, material.Texture(renderer), kShaderName, inst);
+    return SpriteSheetRenderer::DrawSlices(renderer, buffers.quad, material.Texture(renderer), shader, inst);
+}
+
+}  // namespace
+
+int SpriteRenderer::DrawAll(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect, Sheet sheet) {
+    return DrawSheet(renderer, material, rect, sheet, kShaderName, nullptr);
+}
+
+int SpriteRenderer::DrawFloor(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect, const Color& water) {
+    return DrawSheet(renderer, material, rect, Sheet::Floor, kFloorShaderName, &water);
 }
 
 }  // namespace shoal

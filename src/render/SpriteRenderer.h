@@ -18,8 +18,10 @@ struct ViewRect;
 // instanced quad, batched by sorting order.
 class SpriteRenderer : public Component {
 public:
-    // Which atlas the region is in: the fish's "Atlas/Units" or the actors' "Atlas/Actors".
-    enum class Sheet { Units, Actors };
+    // Which atlas the region is in and when it is drawn: the fish's "Atlas/Units", the actors'
+    // "Atlas/Actors", or "Atlas/Env" as the floor (under everything, seen through the water, not
+    // grown by the fish's sprite scale) or as the map's markers (over everything, as drawn).
+    enum class Sheet { Units, Actors, Floor, Marks };
     Sheet sheet = Sheet::Units;
     float4 region{1, 1, 0, 0};  // atlas rectangle
     Color color{1, 1, 1, 1};
@@ -37,8 +39,12 @@ public:
     // Draws one sheet's sprites in slices of at most 1023 with the sprite shader; returns the number
     // of draws.
     static int DrawAll(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect, Sheet sheet = Sheet::Units);
+    // Draws the floor's sprites with the floor shader, each seen through `water`: its colour
+    // (rgb) and how much of it lies between the eye and the floor (alpha).
+    static int DrawFloor(IRenderer& renderer, AtlasMaterial& material, const ViewRect& rect, const Color& water);
 
     static constexpr const char* kShaderName = "Sprite";
+    static constexpr const char* kFloorShaderName = "Floor";
 
     // Leaves the registry even when the world is torn down without lifecycle calls.
     ~SpriteRenderer() override;

@@ -88,14 +88,23 @@ void MenuUpgrades::CheckUpgradesForAds() {
 }
 
 void MenuUpgrades::ShowGlodTips() {
-    if (!_isComplete || GlodTips == nullptr) return;
+    if (GlodTips == nullptr) return;
+    // A hint whose tween was killed (the menu left, the text's tweens cleared) never completed:
+    // it counts as idle again, so the next call runs once more rather than never.
+    if (!_isComplete && !_glodMove.IsActive()) ResetGlodTips();
+    if (!_isComplete) return;
     _isComplete = false;
     UiTweens::Fade(*GlodTips, 1.0f, kGlodTipsSeconds);
-    Tweens::LocalMove(GlodTips->transform(), float3(0, kGlodTipsRise, 0), kGlodTipsSeconds).OnComplete([this] {
-        _isComplete = true;
-        GlodTips->SetAlpha(0.0f);
-        GlodTips->transform().localPosition = _oriGlodPos;
-    });
+    _glodMove =
+        Tweens::LocalMove(GlodTips->transform(), float3(0, kGlodTipsRise, 0), kGlodTipsSeconds).OnComplete([this] {
+            ResetGlodTips();
+        });
+}
+
+void MenuUpgrades::ResetGlodTips() {
+    _isComplete = true;
+    GlodTips->SetAlpha(0.0f);
+    GlodTips->transform().localPosition = _oriGlodPos;
 }
 
 }  // namespace shoal

@@ -4,6 +4,7 @@
 
 #include "platform/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/tween/Tween.h"
 #include "screens/UIUpgradeButton.h"
 
 namespace shoal {
@@ -50,8 +51,11 @@ protected:
     void LateUpdate() override;
 
 private:
+    void ResetGlodTips();
+
     float3 _oriGlodPos{0, 0, 0};
     bool _isComplete = true;
+    Tween _glodMove;
 };
 
 }  // namespace shoal

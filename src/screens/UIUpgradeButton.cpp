@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/GameCore.h"
+#include "platform/Lang.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/scene/GameObject.h"
@@ -131,7 +132,7 @@ void UIUpgradeButton::UpdateUI() {
     int price = 0;
     std::string priceText;
     if (next >= kTopLevel) {
-        priceText = "最高";
+        priceText = Lang::Tr("最高");
         if (_button != nullptr) _button->SetEnabled(false);
     } else {
         price = UpgradePrice(Type, next);
@@ -146,7 +147,7 @@ void UIUpgradeButton::UpdateUI() {
     SetColor(Icon, _enabled || ads ? _color1 : _color2);
     if (Price != nullptr) Price->color = _enabled ? _color1 : _color2;
 
-    if (Descr != nullptr) Descr->SetText(fmt::format("等级 {}", next));
+    if (Descr != nullptr) Descr->SetText(Lang::Format("等级 {0}", next));
     if (Price != nullptr) Price->SetText(std::move(priceText));
     SetShown(Ads, ads);
     SetShown(Price, !ads);

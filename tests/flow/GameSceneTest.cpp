@@ -6,6 +6,7 @@
 #include "flow/GameFrame.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UiSystem.h"
 #include "render/Atlas.h"
@@ -27,6 +28,9 @@ protected:
         PrefsFixture::SetUp();
         GameConfig::InitDefaults();  // the upgrades' values: health and the fish tank
         GameOptions::Init();
+        // The first level's guides have been seen: they would pause play.
+        PlayerPrefs::SetString("FishGuide1", "noFirst");
+        PlayerPrefs::SetString("FishGuide2", "noFirst");
         InstallGameFrame();
         BuildGameScene({600, 7});
     }
@@ -46,7 +50,7 @@ TEST_F(GameSceneTest, MenuUntilStartThenTheSteeredSharkEatsAndEscapeReturns) {
     EXPECT_EQ(GameOptions::LevelFishes, 0);  // at the menu the shark only cruises
 
     ASSERT_TRUE(ui.Press("UI/Menu/Start"));
-    ui.Step(1);
+    ui.Step(30);  // the menu fades out
     EXPECT_EQ(GameBase::State(), DriverState::Playing);
     EXPECT_FALSE(GameBase::Pause);
     EXPECT_FALSE(ui.Visible("UI/Menu"));
@@ -65,7 +69,9 @@ TEST_F(GameSceneTest, MenuUntilStartThenTheSteeredSharkEatsAndEscapeReturns) {
     EXPECT_GT(ui.renderer().InstancedDrawCount(), 0);
 
     ui.PressBack();
-    ui.Step(1);
+    ui.Step(30);  // the quit tip: leave the level for the menu
+    ASSERT_TRUE(ui.Press("UI/QuitTips/Card/Menu"));
+    ui.Step(90);
     EXPECT_EQ(GameBase::State(), DriverState::Menu);
     EXPECT_TRUE(ui.Visible("UI/Menu"));
     EXPECT_EQ(GameOptions::LevelFishes, 0);

@@ -7,6 +7,7 @@
 #include "UpgradeMenuFixture.h"
 #include "game/GameCore.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 
 namespace shoal {
@@ -95,6 +96,26 @@ TEST_F(MenuUpgradesTest, TwoQuickHintsRunOnce) {
     upgrades->ShowGlodTips();
     ui->Step(10);
     EXPECT_GT(upgrades->GlodTips->transform().localPosition.y, 0.0f);
+}
+
+// Killed half-way (its tweens cleared), the hint still runs once for the next call and once only.
+TEST_F(MenuUpgradesTest, AKilledHintRunsAgainOnce) {
+    Build();
+    upgrades->ShowGlodTips();
+    ui->Step(20);
+    Tweens::Kill(&upgrades->GlodTips->transform());
+    Tweens::Kill(upgrades->GlodTips);
+    upgrades->ShowGlodTips();
+    ui->Step(10);
+    const float risen = upgrades->GlodTips->transform().localPosition.y;
+    EXPECT_GT(risen, 0.0f);
+    EXPECT_LT(risen, MenuUpgrades::kGlodTipsRise / 2);  // started again from the bottom
+    upgrades->ShowGlodTips();
+    ui->Step(1);
+    EXPECT_GE(upgrades->GlodTips->transform().localPosition.y, risen);
+    ui->StepUntilTweensDone();
+    ui->Step(1);
+    EXPECT_FLOAT_EQ(upgrades->GlodTips->transform().localPosition.y, 0.0f);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ protected:
 
     void Build() {
         const UiLayout canvas = UiLayout::Build("game");
-        const UiLayout menu = UiLayout::Build("menu", canvas.root());
+        const UiLayout menu = UiLayout::Build("menu", canvas.FindObject("UI"));  // the panels' container
         upgrades = &MenuUpgrades::Build(*menu.root(), menu);
         ui->Step(2);
     }

@@ -344,7 +344,9 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "ui")
     os.makedirs(out_dir, exist_ok=True)
-    groups = [sprites(), upgrade_sprites()]
+    from mission_icons import mission_sprites  # noqa: E402  (it imports this module's drawing helpers)
+
+    groups = [sprites(), upgrade_sprites(), mission_sprites()]
     items = [s for group in groups for s in group]
     places = pack(groups)
     pixels = bytearray(ATLAS * ATLAS * 4)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/Lang.h"
 #include "platform/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -71,9 +72,9 @@ void AdPlaceholder::Refresh() {
     _shownSecond = second;
     if (_countdown != nullptr) {
         if (_mode == Mode::Rewarded) {
-            _countdown->SetText(fmt::format("{} 秒后获得奖励", second));
+            _countdown->SetText(Lang::Format("{0} 秒后获得奖励", second));
         } else {
-            _countdown->SetText(second > 0 ? fmt::format("{} 秒后可关闭", second) : std::string("可以关闭"));
+            _countdown->SetText(second > 0 ? Lang::Format("{0} 秒后可关闭", second) : Lang::Tr("可以关闭"));
         }
     }
     if (_close != nullptr) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Lang.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ads/AdPlaceholder.h"
@@ -56,7 +57,7 @@ GameObject& BuildRectAd(std::string_view position, const AdRect& rect) {
     Image& frame = UiBuilder::CreateImage("Frame", canvas.gameObject(), at, {}, UiPalette::Get("deep_sea"));
     frame.raycastTarget = false;
     Text& label = UiBuilder::CreateText(
-        "Label", frame.gameObject(), UiAnchors::Stretch(8), fmt::format("广告 · {}", position),
+        "Label", frame.gameObject(), UiAnchors::Stretch(8), Lang::Format("广告 · {0}", position),
         std::clamp(static_cast<float>(rect.height) * 0.3f, 14.0f, 48.0f), UiPalette::Get("white"));
     label.raycastTarget = false;
     return canvas.gameObject();

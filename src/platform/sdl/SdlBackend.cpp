@@ -280,6 +280,7 @@ void SdlBackend::UpdateStick() {
                                           SDL_GameControllerGetAxis(_gamepad, SDL_CONTROLLER_AXIS_LEFTY));
     }
     Input::SetStick(StickInput::Combine(_joystick.Value(), fromKeys, fromPad));
+    Input::SetRing({_joystick.Active(), _joystick.Origin(), _joystick.Radius()});
 }
 
 bool SdlBackend::PumpEvents() {

@@ -7,10 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/Lang.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LangText.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -295,15 +297,17 @@ private:
                 text.bold = f.Flag("bold", false);
                 text.wrap = f.Flag("wrap", true);
                 text.richText = f.Flag("richText", true);
+                if (Lang::HasChinese(text.text())) LangText::Attach(text, std::string(text.text()));
                 return WithRaycast(text, f);
             }
             case Kind::Button: {
                 Button& button =
                     UiBuilder::CreateButton(name, *parent, f.Anchors(), f.Sprite("button"), f.String("label", ""),
                                             f.Number("labelSize", 40), f.PaletteColor("color"));
-                if (f.Has("labelColor")) {
-                    if (auto* label = button.gameObject().Find("Text")) {
-                        if (auto* text = label->GetComponent<Text>()) text->color = f.PaletteColor("labelColor", false);
+                if (auto* label = button.gameObject().Find("Text")) {
+                    if (auto* text = label->GetComponent<Text>()) {
+                        if (f.Has("labelColor")) text->color = f.PaletteColor("labelColor", false);
+                        if (Lang::HasChinese(text->text())) LangText::Attach(*text, std::string(text->text()));
                     }
                 }
                 if (auto* image = button.gameObject().GetComponent<Image>()) return WithRaycast(*image, f);

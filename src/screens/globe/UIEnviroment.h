@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/UiLayout.h"
+#include "screens/IScreen.h"
+
+namespace shoal {
+
+class GlobeView;
+class ScreenController;
+class Text;
+
+// The environment screen, opened from the menu: the player's journey on a big globe, the path
+// through every level's start to where the next level begins. A drag turns the globe; Show
+// brings it back to the present place. Its layout is data/ui/globe_enviroment.json.
+class UIEnviroment : public Component, public IScreen {
+public:
+    // One call from the screen controller: builds the panel under `parent` (hidden), registers it
+    // as "Enviroment" and binds its close button to `onClose`. nullptr when the layout does not build.
+    static UIEnviroment* Attach(GameObject& parent, ScreenController& screens, std::function<void()> onClose);
+    static constexpr const char* kPanelName = "Enviroment";
+
+    void Show() override;
+
+    GlobeView* globe() const { return _globe; }
+    GameObject* panel() const { return _layout.root(); }
+    // The path shown: the stored level starts, then the place the next level starts from.
+    static std::vector<float2> JourneyPath();
+
+protected:
+    void Update() override;
+
+private:
+    UiLayout _layout;
+    GlobeView* _globe = nullptr;
+    Text* _places = nullptr;
+    std::optional<float2> _drag;  // the pointer's last position while a drag turns the globe
+};
+
+}  // namespace shoal
