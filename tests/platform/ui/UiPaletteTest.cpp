@@ -35,10 +35,10 @@ TEST_F(UiPaletteTest, TheGamesColoursComeFromItsPaletteFile) {
 TEST_F(UiPaletteTest, AnUnknownNameIsWhiteAndReportedOncePerName) {
     EXPECT_EQ(UiPalette::Get("seaweed"), Color(1, 1, 1, 1));
     EXPECT_EQ(UiPalette::Get("seaweed"), Color(1, 1, 1, 1));
-    EXPECT_EQ(UiPalette::Get("coral"), Color(1, 1, 1, 1));
-    EXPECT_FALSE(UiPalette::Find("coral").has_value());
+    EXPECT_EQ(UiPalette::Get("kelp"), Color(1, 1, 1, 1));
+    EXPECT_FALSE(UiPalette::Find("kelp").has_value());
     EXPECT_EQ(lines, (std::vector<std::string>{"[ui] palette: no colour \"seaweed\"; using white",
-                                               "[ui] palette: no colour \"coral\"; using white"}));
+                                               "[ui] palette: no colour \"kelp\"; using white"}));
 }
 
 TEST_F(UiPaletteTest, BadEntriesAreLeftOutAndAResetReadsTheFileAgain) {
