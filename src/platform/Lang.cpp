@@ -1,5 +1,6 @@
 #include "platform/Lang.h"
 
+#include <fmt/args.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@ struct State {
     int generation = 0;
     std::map<std::string, std::string, std::less<>> literals;
     std::map<std::string, std::string, std::less<>> catalogue;
+    std::map<std::string, std::string, std::less<>> built;  // built texts translated by their pattern
     std::set<std::string, std::less<>> reported;
     std::vector<std::string> missing;
 };
@@ -89,6 +91,35 @@ void LoadLocked(State& s, const std::filesystem::path& directory) {
     }
 }
 
+// A text built before it reached Tr ("抓住 450 普通鱼") has no entry of its own, but its pattern may
+// ("抓住 {0} 普通鱼"): the numbers are taken out, the pattern translated and the numbers put back.
+// The result is kept, so the reference Tr returns stays valid.
+const std::string* TranslateBuilt(State& s, std::string_view zh) {
+    if (const auto done = s.built.find(zh); done != s.built.end()) return &done->second;
+    std::string pattern;
+    std::vector<std::string> numbers;
+    for (size_t i = 0; i < zh.size();) {
+        if (zh[i] < '0' || zh[i] > '9') {
+            pattern += zh[i++];
+            continue;
+        }
+        const size_t start = i;
+        while (i < zh.size() && zh[i] >= '0' && zh[i] <= '9') ++i;
+        pattern += fmt::format("{{{}}}", numbers.size());
+        numbers.emplace_back(zh.substr(start, i - start));
+    }
+    if (numbers.empty()) return nullptr;
+    const auto entry = s.catalogue.find(pattern);
+    if (entry == s.catalogue.end()) return nullptr;
+    fmt::dynamic_format_arg_store<fmt::format_context> args;
+    for (const std::string& n : numbers) args.push_back(n);
+    try {
+        return &s.built.emplace(std::string(zh), fmt::vformat(entry->second, args)).first->second;
+    } catch (const fmt::format_error&) {
+        return nullptr;  // a broken entry: the text stays as it is
+    }
+}
+
 const std::string& Literal(State& s, std::string_view zh) {
     auto it = s.literals.find(zh);
     if (it == s.literals.end()) it = s.literals.emplace(std::string(zh), std::string(zh)).first;
@@ -104,6 +135,7 @@ const std::string& Tr(std::string_view zh) {
     if (!s.loaded) LoadLocked(s, Resources::DataDirectory() / "lang");
     const auto it = s.catalogue.find(zh);
     if (it != s.catalogue.end()) return it->second;
+    if (const std::string* built = TranslateBuilt(s, zh)) return *built;
     // Texts without Chinese (numbers, "x2") read the same in both languages.
     if (HasChinese(zh) && s.reported.emplace(zh).second) {
         s.missing.emplace_back(zh);
@@ -176,6 +208,7 @@ void LoadCatalogue(const std::filesystem::path& directory) {
     State& s = S();
     const std::lock_guard lock(s.mutex);
     s.catalogue.clear();
+    s.built.clear();
     s.reported.clear();
     s.missing.clear();
     LoadLocked(s, directory);
@@ -190,6 +223,7 @@ bool LoadCatalogueText(std::string_view json) {
     State& s = S();
     const std::lock_guard lock(s.mutex);
     s.catalogue.clear();
+    s.built.clear();
     s.reported.clear();
     s.missing.clear();
     s.loaded = true;
@@ -217,6 +251,7 @@ void Reset() {
     s.loaded = false;
     ++s.generation;
     s.catalogue.clear();
+    s.built.clear();
     s.reported.clear();
     s.missing.clear();
     // The literals stay: a text handed out before the reset may still be on screen.

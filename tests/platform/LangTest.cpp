@@ -61,6 +61,16 @@ TEST_F(LangTest, AMissingEntryShowsTheChineseAndLogsOnce) {
     EXPECT_EQ(Lang::MissingAsked(), std::vector<std::string>{"没有翻译"});
 }
 
+// A text built before it was translated finds its pattern's entry.
+TEST_F(LangTest, ABuiltTextIsTranslatedByItsPattern) {
+    Lang::SetLanguage("en");
+    test::CapturedLog log;
+    EXPECT_EQ(Lang::Tr("抓住 450 普通鱼"), "Catch 450 common fish");
+    EXPECT_EQ(Lang::Tr("抓住 7 普通鱼"), "Catch 7 common fish");
+    EXPECT_EQ(Lang::Tr("抓住 1 2 普通鱼"), "抓住 1 2 普通鱼") << "two numbers: another pattern";
+    EXPECT_EQ(log.LinesStartingWith("[lang] no English"), 1u);
+}
+
 TEST_F(LangTest, ABrokenTranslationFallsBackToTheLiteralsPattern) {
     Lang::SetLanguage("en");
     EXPECT_EQ(Lang::Format("坏的 {0}", 7), "坏的 7");
