@@ -36,6 +36,8 @@
 #include "screens/ScreenParts.h"
 #include "screens/Vignette.h"
 #include "screens/end/UIEndGame.h"
+#include "screens/globe/GlobeHud.h"
+#include "screens/globe/UIEnviroment.h"
 #include "screens/hud/UIGame.h"
 #include "screens/missions/MissionTemplates.h"
 #include "screens/offline/UIOfflineTips.h"
@@ -138,6 +140,7 @@ void BuildHud(Main& main, GameObject& container) {
     const UiLayout hud = UiLayout::Build("hud_game", &container);
     Panel* panel = BuildPanel(hud);
     if (panel == nullptr) return;
+    GlobeHud::Attach(panel->gameObject());
     UIGame& game = panel->gameObject().AddComponent<UIGame>();
     game.LevelLabel = hud.Find<Text>("LevelLabel");
     game.MissionTitle = hud.Find<Text>("MissionTitle");
@@ -317,7 +320,9 @@ void BuildGameScene(const GameSceneSettings& /*settings*/) {
     BuildPlaceholder(main, container, MainPanel::Options, "设置", [&main] { main.OnOptionsClose(); });
     BuildPlaceholder(main, container, MainPanel::Achievement, "成就", [&main] { main.OnCloseAchievement(); });
     BuildPlaceholder(main, container, MainPanel::NewSkinUnlock, "新皮肤", [&main] { main.OnNewSkinClose(); });
-    BuildPlaceholder(main, container, MainPanel::Enviroment, "旅程", [&main] { main.OnEnviromentClose(); });
+    if (UIEnviroment* journey = UIEnviroment::Build(container, [&main] { main.OnEnviromentClose(); })) {
+        main.Attach(MainPanel::Enviroment, *journey->panel(), journey);
+    }
     BuildPlaceholder(main, container, MainPanel::IceTips, "鱼群被冻住了", [&main] { main.OnCloseIceTip(); });
 }
 
