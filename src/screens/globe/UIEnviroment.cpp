@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "progression/GameJourney.h"
 #include "progression/GameOptions.h"
+#include "screens/ScreenController.h"
 #include "screens/globe/GlobeView.h"
 
 namespace shoal {
@@ -34,6 +35,12 @@ UIEnviroment* UIEnviroment::Build(GameObject& parent, std::function<void()> onCl
     if (Button* close = screen._layout.Find<Button>("Close"); close && onClose) close->AddListener(std::move(onClose));
     root.SetActive(false);
     return &screen;
+}
+
+UIEnviroment* UIEnviroment::Attach(GameObject& parent, ScreenController& screens, std::function<void()> onClose) {
+    UIEnviroment* screen = Build(parent, std::move(onClose));
+    if (screen) screens.Register(kPanelName, screen->gameObject(), screen);
+    return screen;
 }
 
 Panel* UIEnviroment::panel() const {

@@ -12,6 +12,7 @@ namespace shoal {
 
 class GlobeView;
 class Panel;
+class ScreenController;
 class Text;
 
 // The environment screen, opened from the menu: the player's journey on a big globe, the path
@@ -22,6 +23,8 @@ public:
     // Builds the panel under `parent` (hidden) and binds its close button to `onClose`; the screen
     // controller then shows panel() with this screen. nullptr when the layout does not build.
     static UIEnviroment* Build(GameObject& parent, std::function<void()> onClose);
+    // The same, registered with `screens` as "Enviroment".
+    static UIEnviroment* Attach(GameObject& parent, ScreenController& screens, std::function<void()> onClose);
     static constexpr const char* kPanelName = "Enviroment";
 
     void Show() override;
