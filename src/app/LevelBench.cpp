@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <string_view>
 #include <vector>
 
 #include "app/Modes.h"
@@ -67,14 +68,23 @@ int RunLevelBench(const LaunchOptions& options) {
     HeadlessBackend backend;
     InstallGameFrame();
     BuildGameScene();
+    // The first level's guides seen, so they do not pause the measured frames.
+    PlayerPrefs::SetString("FishGuide1", "noFirst");
+    PlayerPrefs::SetString("FishGuide2", "noFirst");
     Engine::Step(backend, true);  // the menu, its tank
-    // Into a level as a player gets there: the menu's start button.
-    for (GameObject* root : World::Current().Roots()) {
-        if (root->name() != "UI") continue;
-        if (GameObject* start = root->Find("Menu/Start")) {
-            if (Button* button = start->GetComponent<Button>()) button->Click();
+    // Into a level as a player gets there: the menu's start button, then past the offer to mark
+    // the mission's fish once the HUD is up.
+    const auto click = [](std::string_view path) {
+        for (GameObject* root : World::Current().Roots()) {
+            if (root->name() != "GameCanvas") continue;
+            GameObject* object = root->Find(path);
+            Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
+            if (button != nullptr && object->activeInHierarchy()) button->Click();
         }
-    }
+    };
+    click("UI/Menu/Start");
+    for (int i = 0; i < 30; ++i) Engine::Step(backend, true);
+    click("UI/InGame/SignPanel/SignCard/SignClose");
     const int tankFish = GameOptions::UFishInTank(tank);
 
     // A slow figure of eight through the tank, the stick always held.

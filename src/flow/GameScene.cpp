@@ -14,7 +14,6 @@
 #include "flock/GameFishes.h"
 #include "flow/GameBase.h"
 #include "flow/Main.h"
-#include "flow/MissionScreens.h"
 #include "flow/Ocean.h"
 #include "game/GameCore.h"
 #include "game/GameHooks.h"
@@ -34,13 +33,29 @@
 #include "render/ParticleSystem.h"
 #include "screens/CoinFlight.h"
 #include "screens/MenuUpgrades.h"
+#include "screens/ScreenController.h"
 #include "screens/ScreenParts.h"
 #include "screens/Vignette.h"
 #include "screens/end/UIEndGame.h"
+#include "screens/globe/UIEnviroment.h"
 #include "screens/hud/UIGame.h"
 #include "screens/missions/MissionTemplates.h"
+#include "screens/missions/UIAchievement.h"
+#include "screens/missions/UILevel.h"
+#include "screens/missions/UILevels.h"
+#include "screens/missions/UIMission.h"
 #include "screens/offline/UIOfflineTips.h"
 #include "screens/offline/UIWelcomeBack.h"
+#include "screens/settings/UISettings.h"
+#include "screens/shop/ShopTemplates.h"
+#include "screens/shop/UINewSkinUnlock.h"
+#include "screens/shop/UIShop.h"
+#include "screens/widgets/Coins.h"
+#include "screens/widgets/UIBooster.h"
+#include "screens/widgets/UICoinCollection.h"
+#include "screens/widgets/UIEnergy.h"
+#include "screens/widgets/UIHealth.h"
+#include "screens/widgets/UIIceTips.h"
 #include "world/GlobeControl.h"
 
 namespace shoal {
@@ -52,6 +67,8 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
     GameObject::Create("Sea").AddComponent<Ocean>();
     // The Earth under the sea: where the shark is, the coasts that push it back, the distance.
     GameObject::Create("Globe").AddComponent<GlobeControl>();
+    // The cells around the shark: sea floor, schools, hunters, creatures, the named seas.
+    GameObject::Create("Map").AddComponent<GameMap>();
 
     // The player's shark: its flock obstacle, the model root its skin goes under, and the camera
     // that follows it from above.
@@ -93,6 +110,84 @@ void FillTank() {
     GameFishes::Spawn(GameOptions::UFishInTank(GameOptions::UFishLevel()), GameOptions::Mission());
 }
 
+// The HUD widgets' coin flight as the end and welcome-back screens start it: each Spawn's two
+// calls are heard once, then let go.
+class CoinCollectionFlight final : public Component, public ICoinFlight {
+public:
+    UICoinCollection* flight = nullptr;
+
+    void Spawn(int coins, std::function<void()> onCoinsTrack, std::function<void()> onComplete) override {
+        if (flight == nullptr) {
+            if (onCoinsTrack) onCoinsTrack();
+            if (onComplete) onComplete();
+            return;
+        }
+        Release();
+        _track = std::move(onCoinsTrack);
+        _complete = std::move(onComplete);
+        _trackToken = flight->OnCoinsTrack.Subscribe([this] {
+            auto call = std::move(_track);
+            _track = nullptr;
+            if (call) call();
+        });
+        _completeToken = flight->OnComplete.Subscribe([this] {
+            auto call = std::move(_complete);
+            Release();
+            if (call) call();
+        });
+        flight->Count = coins;
+        flight->Spawn();
+    }
+
+protected:
+    void OnDestroy() override { Release(); }
+
+private:
+    void Release() {
+        if (flight != nullptr && _trackToken != 0) flight->OnCoinsTrack.Unsubscribe(_trackToken);
+        if (flight != nullptr && _completeToken != 0) flight->OnComplete.Unsubscribe(_completeToken);
+        _trackToken = _completeToken = 0;
+        _track = nullptr;
+        _complete = nullptr;
+    }
+
+    std::function<void()> _track;
+    std::function<void()> _complete;
+    EventToken _trackToken = 0;
+    EventToken _completeToken = 0;
+};
+
+// A flight from `from` into a wallet display built in `wallet` (either missing: none).
+ICoinFlight* WalletFlight(GameObject* from, GameObject* wallet) {
+    if (from == nullptr || wallet == nullptr) return nullptr;
+    Coins& display = Coins::Build(*wallet, CoinType::Coins, true);
+    CoinCollectionFlight& flight = from->AddComponent<CoinCollectionFlight>();
+    flight.flight = &UICoinCollection::Build(*from, &display);
+    return &flight;
+}
+
+// The panel on a screen's root (added when its layout has none), attached to the controller.
+void AttachScreen(Main& main, MainPanel which, GameObject& root, IScreen* screen) {
+    Panel* panel = root.GetComponent<Panel>();
+    if (panel == nullptr) panel = &root.AddComponent<Panel>();
+    main.Attach(which, *panel, screen);
+}
+
+// Tells the achievements screen to refresh whenever it is shown.
+class AchievementScreen final : public Component, public IScreen {
+public:
+    UIAchievement* list = nullptr;
+    void Show() override {
+        if (list != nullptr) list->UpdateUi();
+    }
+};
+
+// Panels that register themselves with a screen list of their own find it here.
+class PanelRegistry final : public Component {
+public:
+    ScreenController screens;
+};
+
 void OnClick(const UiLayout& layout, std::string_view name, std::function<void()> call) {
     if (auto* button = layout.Find<Button>(name)) button->SetOnClick(std::move(call));
 }
@@ -120,9 +215,14 @@ void BuildMenu(Main& main, GameObject& container) {
     MenuUpgrades& upgrades = MenuUpgrades::Build(*menu.root(), menu);
     upgrades.upDateAchUI = [&main] { main.UpDateAchUI(); };
     main.Upgrades = &upgrades;
-    // Attach point: the HUD widgets' coin display takes the place of this plain count.
-    if (GameObject* coins = menu.FindObject("CoinsSlot"))
-        coins->AddComponent<CoinsLabel>().Value = menu.Find<Text>("TopBar/CoinsSlot/Value");
+    // The wallet (the HUD widgets' display) in place of the slot's own picture.
+    if (GameObject* slot = menu.FindObject("TopBar/CoinsSlot")) {
+        for (std::string_view part : {"CoinsBg", "CoinsIcon", "Value"}) {
+            if (GameObject* own = slot->Find(part)) own->SetActive(false);
+        }
+        Coins::Build(*slot, CoinType::Coins, true);
+    }
+    UILevels::Build(*menu.root());
     OnClick(menu, "ShopButton", [&main] { main.OnShop(); });
     OnClick(menu, "Options", [&main] { main.OnOptions(); });
     OnClick(menu, "Achievement", [&main] { main.OnShowAchievement(); });
@@ -135,10 +235,11 @@ void BuildMenu(Main& main, GameObject& container) {
     main.Attach(MainPanel::Menu, *panel);
 }
 
-void BuildHud(Main& main, GameObject& container) {
+// The HUD; its booster widget for the ice tip (none without the HUD).
+UIBooster* BuildHud(Main& main, GameObject& container) {
     const UiLayout hud = UiLayout::Build("hud_game", &container);
     Panel* panel = BuildPanel(hud);
-    if (panel == nullptr) return;
+    if (panel == nullptr) return nullptr;
     UIGame& game = panel->gameObject().AddComponent<UIGame>();
     game.LevelLabel = hud.Find<Text>("LevelLabel");
     game.MissionTitle = hud.Find<Text>("MissionTitle");
@@ -174,17 +275,56 @@ void BuildHud(Main& main, GameObject& container) {
     game.Level = hud.FindObject("Level");
     game.HealthBar = hud.FindObject("HealthBar");
     game.AreaName = hud.Find<Text>("AreaName");
-    // Attach points of the HUD widgets: the boosters (startBooster), the level bar (resetLevel),
-    // the health bar (resetHealthBar), the coin display in "Coins" and the achievement tips.
-    if (GameObject* coins = hud.FindObject("Coins")) {
-        CoinsLabel& label = coins->AddComponent<CoinsLabel>();
-        label.Value = hud.Find<Text>("Top/Coins/Value");
-        label.withLevel = true;
+    // The HUD widgets: the level's coins, the health bar, the energy glow, the level bar and the
+    // booster ring; the mission windows' goals and tips.
+    Coins* levelCoins = nullptr;
+    if (GameObject* coins = hud.FindObject("Top/Coins")) {
+        for (std::string_view part : {"CoinsBg", "CoinsIcon", "Value"}) {
+            if (GameObject* own = coins->Find(part)) own->SetActive(false);
+        }
+        levelCoins = &Coins::Build(*coins, CoinType::LevelCoins);
     }
+    if (GameObject* bar = hud.FindObject("Top/HealthBar")) {
+        for (std::string_view part : {"Track", "Fill", "Heart"}) {
+            if (GameObject* own = bar->Find(part)) own->SetActive(false);
+        }
+        UIHealth& health = UIHealth::Build(*bar);
+        game.resetHealthBar = [&health] { health.Reset(); };
+    }
+    if (game.Energy != nullptr) UIEnergy::Build(*game.Energy);
+    UILevel& level = UILevel::Build(panel->gameObject());
+    game.Level = &level.gameObject();
+    game.resetLevel = [&level] { level.Reset(); };
+    UIBooster& booster = UIBooster::Build(panel->gameObject());
+    game.startBooster = [](int kind, float seconds) { UIBooster::Start(kind, seconds); };
+    Transform* coinTarget = game.MissionCoinsTarget != nullptr ? &game.MissionCoinsTarget->transform() : nullptr;
+    game.bonusGoal = [coinTarget, levelCoins](IMissionWindow& window) {
+        if (auto* mission = dynamic_cast<UIMission*>(&window)) {
+            mission->SetRandom();
+            mission->SetMissionTarget(coinTarget, levelCoins);
+        }
+    };
+    game.achievementDue = [] {
+        const AchievementJson* kind = nullptr;
+        return UIAchievement::CheckReachAch(kind).target != -1 && kind != nullptr;
+    };
+    game.achievementTip = [coinTarget, levelCoins](IMissionWindow& window) {
+        const AchievementJson* kind = nullptr;
+        const AchievementItem rank = UIAchievement::CheckReachAch(kind);
+        auto* mission = dynamic_cast<UIMission*>(&window);
+        if (mission == nullptr || kind == nullptr) {
+            window.ShowWindow(1);
+            return;
+        }
+        mission->SetAchTips(*kind, rank);
+        mission->SetMissionTarget(coinTarget, levelCoins);
+        mission->SetAchWindow(1);
+    };
     game.Bind();
     OnClick(hud, "BackMenu", [&main] { main.OnShowQuitTip(); });
     OnClick(hud, "Pause", [&main] { main.OnShowQuitTip(); });
     main.Attach(MainPanel::InGame, *panel, &game);
+    return &booster;
 }
 
 void BuildEnd(Main& main, GameObject& container, ICoinFlight& flight) {
@@ -202,7 +342,8 @@ void BuildEnd(Main& main, GameObject& container, ICoinFlight& flight) {
     end.Missions = layout.FindObject("Missions");
     end.Coins = layout.FindObject("Coins");
     end.CoinsAmount = layout.Find<Text>("CoinsAmount");
-    end.CoinCollection = &flight;
+    ICoinFlight* own = WalletFlight(layout.FindObject("Card/Coins"), layout.FindObject("Wallet"));
+    end.CoinCollection = own != nullptr ? own : &flight;
     end.Revive = layout.Find<Button>("Revive");
     end.Skip = layout.Find<Button>("Skip");
     end.Claim = layout.Find<Button>("Claim");
@@ -220,7 +361,8 @@ void BuildOffline(Main& main, GameObject& container, ICoinFlight& flight) {
     const UiLayout back = UiLayout::Build("offline_back", &container);
     if (Panel* panel = BuildPanel(back)) {
         UIWelcomeBack& screen = panel->gameObject().AddComponent<UIWelcomeBack>();
-        screen.CoinCollection = &flight;
+        ICoinFlight* own = WalletFlight(back.FindObject("Card/Amount"), back.FindObject("Wallet"));
+        screen.CoinCollection = own != nullptr ? own : &flight;
         screen.Claim = back.Find<Button>("Claim");
         screen.ClaimMore = back.Find<Button>("ClaimMore");
         screen.ClaimSimple = back.Find<Button>("ClaimSimple");
@@ -281,6 +423,7 @@ void BuildPlaceholder(Main& main, GameObject& container, MainPanel which, const 
 
 void BuildGameScene(const GameSceneSettings& /*settings*/) {
     PlayerTargetBehaviour& player = BuildSeaAndShark();
+    ShopTemplates::Register();
 
     const UiLayout ui = UiLayout::Build("game_scene");
     GameObject& canvas = ui.root() != nullptr ? *ui.root() : GameObject::Create("GameCanvas");
@@ -308,18 +451,37 @@ void BuildGameScene(const GameSceneSettings& /*settings*/) {
     ICoinFlight& flight = canvas.AddComponent<TimedCoinFlight>();
 
     BuildMenu(main, container);
-    BuildHud(main, container);
+    UIBooster* booster = BuildHud(main, container);
     BuildEnd(main, container, flight);
     BuildOffline(main, container, flight);
     BuildQuitTip(main, container);
-    AttachMissionScreens(main, container);
-    // Attach points: each stand-in below gives way to its own screen with one line.
-    BuildPlaceholder(main, container, MainPanel::Shop, "皮肤商店", [&main] { main.OnShopClose(); });
+    // The screens of the other parts of the game, each behind its one line; the second shop has
+    // none yet and keeps its stand-in.
+    UIShop& shop = UIShop::Build(container, &main, "Shop");
+    AttachScreen(main, MainPanel::Shop, shop.gameObject(), &shop);
     BuildPlaceholder(main, container, MainPanel::Shop2, "鱼缸", [&main] { main.OnShop2Close(); });
-    BuildPlaceholder(main, container, MainPanel::Options, "设置", [&main] { main.OnOptionsClose(); });
-    BuildPlaceholder(main, container, MainPanel::NewSkinUnlock, "新皮肤", [&main] { main.OnNewSkinClose(); });
-    BuildPlaceholder(main, container, MainPanel::Enviroment, "旅程", [&main] { main.OnEnviromentClose(); });
-    BuildPlaceholder(main, container, MainPanel::IceTips, "鱼群被冻住了", [&main] { main.OnCloseIceTip(); });
+    UISettings& settings = UISettings::Build(container, &main);
+    AttachScreen(main, MainPanel::Options, settings.gameObject(), &settings);
+    UIAchievement& achievements = UIAchievement::Build(container);
+    achievements.onClose = [&main] { main.OnCloseAchievement(); };
+    AchievementScreen& achievementScreen = achievements.gameObject().AddComponent<AchievementScreen>();
+    achievementScreen.list = &achievements;
+    AttachScreen(main, MainPanel::Achievement, achievements.gameObject(), &achievementScreen);
+    if (GameObject* button = main.Buttons != nullptr ? main.Buttons->Find("Achievement") : nullptr) {
+        achievements.MenuRed = &UIAchievement::BuildMenuBadge(*button);
+    }
+    main.upDateAchievements = [&achievements] { achievements.UpdateUi(); };
+    UINewSkinUnlock& newSkin = UINewSkinUnlock::Build(container, &main);
+    AttachScreen(main, MainPanel::NewSkinUnlock, newSkin.gameObject(), &newSkin);
+    PanelRegistry& registry = canvas.AddComponent<PanelRegistry>();
+    if (UIEnviroment* journey =
+            UIEnviroment::Attach(container, registry.screens, [&main] { main.OnEnviromentClose(); })) {
+        AttachScreen(main, MainPanel::Enviroment, journey->gameObject(), journey);
+    } else {
+        BuildPlaceholder(main, container, MainPanel::Enviroment, "旅程", [&main] { main.OnEnviromentClose(); });
+    }
+    UIIceTips& ice = UIIceTips::Build(container, booster);
+    AttachScreen(main, MainPanel::IceTips, ice.gameObject(), &ice);
 }
 
 }  // namespace shoal

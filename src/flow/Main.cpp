@@ -57,6 +57,17 @@ IMissionWindow* WindowOf(GameObject* object) {
     return object != nullptr ? object->GetComponent<IMissionWindow>() : nullptr;
 }
 
+// The mission window removes itself once its level is done: the controller's pointer to it goes too.
+class MissionWindowWatch final : public Component {
+public:
+    GameObject** slot = nullptr;
+
+protected:
+    void OnDestroy() override {
+        if (slot != nullptr && *slot == &gameObject()) *slot = nullptr;
+    }
+};
+
 }  // namespace
 
 const char* MainPanelName(MainPanel panel) {
@@ -69,6 +80,7 @@ const char* MainPanelName(MainPanel panel) {
 void Main::Awake() {
     _instance = this;
     IMainScreens::Install(this);
+    WidgetHost::Install(this);
     _bottomNeedUpdate = true;
     _insetToken = GameAds::OnBottomInsetChanged.Subscribe([](float inset) { SetBottom(inset); });
 }
@@ -76,6 +88,7 @@ void Main::Awake() {
 void Main::OnDestroy() {
     if (_instance == this) _instance = nullptr;
     if (IMainScreens::Instance() == this) IMainScreens::Install(nullptr);
+    if (&WidgetHost::Current() == this) WidgetHost::Install(nullptr);
     GameAds::OnBottomInsetChanged.Unsubscribe(_insetToken);
     if (_interToken != 0) GameAds::OnInterstitialAdCompleted.Unsubscribe(_interToken);
     if (Player != nullptr) Player->OnEndGame.Unsubscribe(_endToken);
@@ -240,6 +253,7 @@ void Main::ReplaceMissionWindow() {
     const std::string path = GameOptions::LevelIsBoss() ? "Prefab/UI/MissionIcon" : "Prefab/UI/MissionBar";
     _mainMission = CResources::Instantiate(path, &transform());
     if (_mainMission == nullptr) return;
+    _mainMission->AddComponent<MissionWindowWatch>().slot = &_mainMission;
     Transform& t = _mainMission->transform();
     if (menu != nullptr) t.SetParent(&menu->transform(), false);
     t.localScale = float3(1);
@@ -502,12 +516,14 @@ void Main::OnNewSkinUnlock() {
 void Main::OnShowIceTip() {
     SetActive(MainPanel::IceTips);
     GameBase::Pause = true;
+    Input::SetTouchControlsEnabled(false);  // no stick under the tip
     TapFeedback();
 }
 
 void Main::OnCloseIceTip() {
     SetActive(MainPanel::InGame, false);
     GameBase::Pause = false;
+    Input::SetTouchControlsEnabled(true);
     TapFeedback();
 }
 
@@ -516,7 +532,10 @@ void Main::OnShowQuitTip() {
     // new-skin screen whose level is not settled yet.
     if (!_hasActive || _activeCanvas != MainPanel::QuitTips) _quitReturn = _hasActive ? _activeCanvas : MainPanel::Menu;
     SetActive(MainPanel::QuitTips);
-    if (GameOptions::StartGame) GameBase::Pause = true;
+    if (GameOptions::StartGame) {
+        GameBase::Pause = true;
+        Input::SetTouchControlsEnabled(false);
+    }
     TapFeedback();
 }
 
@@ -524,6 +543,7 @@ void Main::OnCloseQuitTip() {
     if (GameOptions::StartGame) {
         SetActive(MainPanel::InGame, false);
         GameBase::Pause = false;
+        Input::SetTouchControlsEnabled(true);
     } else if (_quitReturn == MainPanel::Menu || _quitReturn == MainPanel::QuitTips) {
         SetActive(MainPanel::Menu);
     } else {

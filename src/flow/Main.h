@@ -10,6 +10,7 @@
 #include "platform/scene/Component.h"
 #include "platform/tween/Sequence.h"
 #include "screens/IMainScreens.h"
+#include "screens/WidgetHost.h"
 #include "services/GameAds.h"
 
 namespace shoal {
@@ -46,8 +47,8 @@ const char* MainPanelName(MainPanel panel);
 // The one controller of the game scene: it owns the panels and cross-fades between them, starts
 // levels through the driver (plain, gold and adventure), turns the shark's end of a level into the
 // end screen, revives, takes the player back to the menu with the ads that belong on the way, and
-// opens the modal tips. Sits on the UI's canvas.
-class Main final : public Component, public IMainScreens {
+// opens the modal tips. Sits on the UI's canvas; the HUD widgets reach it as their host.
+class Main final : public Component, public IMainScreens, public IWidgetHost {
 public:
     static Main* Instance() { return _instance; }
 

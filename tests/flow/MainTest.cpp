@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "actors/PlayerTargetBehaviour.h"
@@ -65,6 +66,8 @@ protected:
     Main& main() { return *Main::Instance(); }
     // Cross-fades and delayed results done.
     void Settle(int frames = 150) { ui.Step(frames); }
+    // A coin flight (burst, flight, count-up) and the fades after it.
+    void SettleFlight() { ui.Step(260); }
     bool Shown(MainPanel panel) {
         Panel* p = main().PanelOf(panel);
         return main().Active() == panel && p != nullptr && p->gameObject().activeInHierarchy() && p->alpha > 0.99f;
@@ -103,7 +106,7 @@ TEST_F(MainTest, WelcomeBackAfterThreeHoursFortyPaysThreeHundredThenTheMenu) {
     EXPECT_FALSE(ui.Visible("UI/Back/Card/ClaimMore"));
     ASSERT_TRUE(ui.Press("UI/Back/Card/Claim"));
     EXPECT_EQ(GameOptions::Coins(), 5);  // paid when the coins arrive
-    Settle();
+    SettleFlight();
     EXPECT_EQ(GameOptions::Coins(), 305);
     EXPECT_TRUE(Shown(MainPanel::Menu));
 }
@@ -113,7 +116,7 @@ TEST_F(MainTest, WelcomeBackTimesThreeAfterTheAd) {
     Settle();
     ASSERT_TRUE(Shown(MainPanel::Back));
     ASSERT_TRUE(ui.Press("UI/Back/Card/ClaimMore"));
-    Settle();
+    SettleFlight();
     EXPECT_EQ(GameOptions::Coins(), 6000);  // three times the capped 2000
     EXPECT_TRUE(Shown(MainPanel::Menu));
 }
@@ -153,7 +156,7 @@ void MainTest::WinAndClaim(const char* button, int paid) {
     EXPECT_EQ(ui.Text("UI/End/Card/Coins/CoinsAmount"), "346");
     EXPECT_TRUE(ui.Visible("UI/End/Card/ClaimMore"));
     ASSERT_TRUE(ui.Press(button));
-    Settle();
+    SettleFlight();
     EXPECT_EQ(GameOptions::Coins(), paid);
     EXPECT_EQ(GameOptions::Mission(), 1);
     EXPECT_EQ(end().endStuffRuns(), 1);
@@ -277,10 +280,12 @@ TEST_F(MainTest, TheQuitTipPausesPlayAndResumesIt) {
     EXPECT_TRUE(Shown(MainPanel::QuitTips));
     EXPECT_TRUE(GameBase::Pause);
     EXPECT_EQ(ads->opened.back(), "exit_game");
-    ui.PressBack();  // Escape again closes it
+    EXPECT_FALSE(Input::TouchControlsEnabled());  // no stick under the tip
+    ui.PressBack();                               // Escape again closes it
     Settle();
     EXPECT_TRUE(Shown(MainPanel::InGame));
     EXPECT_FALSE(GameBase::Pause);
+    EXPECT_TRUE(Input::TouchControlsEnabled());
 }
 
 // The quit tip over the end screen goes back to it, and the level is settled once.
@@ -301,7 +306,7 @@ TEST_F(MainTest, TheQuitTipOverTheEndScreenReturnsToIt) {
     EXPECT_TRUE(Shown(MainPanel::End));
     EXPECT_TRUE(ui.Visible("UI/End/Card/Claim"));
     ASSERT_TRUE(ui.Press("UI/End/Card/Claim"));
-    Settle();
+    SettleFlight();
     EXPECT_EQ(GameOptions::Coins(), 100);
     EXPECT_EQ(GameOptions::Mission(), 1);
     EXPECT_EQ(end().endStuffRuns(), 1);
@@ -328,17 +333,19 @@ TEST_F(MainTest, TheMenuOpensItsPanelsAndTheyCloseToIt) {
     struct Case {
         const char* button;
         MainPanel panel;
+        void (Main::*close)();
     };
-    for (const Case c : {Case{"UI/Menu/ShopButton", MainPanel::Shop}, Case{"UI/Menu/Buttons/Shop2", MainPanel::Shop2},
-                         Case{"UI/Menu/Buttons/Options", MainPanel::Options},
-                         Case{"UI/Menu/Buttons/Enviroment", MainPanel::Enviroment},
-                         Case{"UI/Menu/Buttons/OfflineTip", MainPanel::OfflineTips},
-                         Case{"UI/Menu/Buttons/Achievement", MainPanel::Achievement}}) {
+    for (const Case c : {Case{"UI/Menu/ShopButton", MainPanel::Shop, &Main::OnShopClose},
+                         Case{"UI/Menu/Buttons/Shop2", MainPanel::Shop2, &Main::OnShop2Close},
+                         Case{"UI/Menu/Buttons/Options", MainPanel::Options, &Main::OnOptionsClose},
+                         Case{"UI/Menu/Buttons/Enviroment", MainPanel::Enviroment, &Main::OnEnviromentClose},
+                         Case{"UI/Menu/Buttons/OfflineTip", MainPanel::OfflineTips, &Main::OnCloseOfflineTip},
+                         Case{"UI/Menu/Buttons/Achievement", MainPanel::Achievement, &Main::OnCloseAchievement}}) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(ui.Press(c.button));
         Settle();
         EXPECT_TRUE(Shown(c.panel));
-        ASSERT_TRUE(ui.Press(std::string("UI/") + MainPanelName(c.panel) + "/Card/Close"));
+        (main().*c.close)();
         Settle();
         EXPECT_TRUE(Shown(MainPanel::Menu));
     }
@@ -368,6 +375,105 @@ TEST_F(MainTest, TheBottomInsetRaisesThePanelsAfterTheFrame) {
     GameAds::OnBannerHeight(0);
     ui.Step(1);
     EXPECT_EQ(main().MainContainer->offsetMin(), float2(0, 0));
+}
+
+TEST_F(MainTest, AFullNewSkinBarOpensTheNewSkinScreenOnTheWayBack) {
+    remote.values["new_unlock"] = "1";
+    GameOptions::SetNewUnlock(100);
+    Start();
+    Settle();
+    Play();
+    GameMissions::SetValue(GameMissions::KeyFish, 150);
+    SharkEnds();
+    Settle(200);
+    ASSERT_TRUE(ui.Press("UI/End/Card/Claim"));
+    SettleFlight();
+    EXPECT_TRUE(Shown(MainPanel::NewSkinUnlock));
+    ASSERT_TRUE(ui.Press("UI/NewSkinUnlock/Skip"));
+    Settle();
+    EXPECT_TRUE(Shown(MainPanel::Menu));
+}
+
+TEST_F(MainTest, ThePlainClaimTakesAnInterstitialOnTheWayToTheMenu) {
+    Start();
+    Settle();
+    Play();
+    GameMissions::SetValue(GameMissions::KeyFish, 150);
+    SharkEnds();
+    Settle(200);
+    ASSERT_TRUE(ui.Press("UI/End/Card/Claim"));
+    SettleFlight();
+    EXPECT_NE(std::find(ads->opened.begin(), ads->opened.end(), "post_level"), ads->opened.end());
+    EXPECT_TRUE(Shown(MainPanel::Menu));
+}
+
+// The health offer comes once per level, the first time health drops below 30 %.
+TEST_F(MainTest, TheHealthOfferComesOncePerLevel) {
+    Start();
+    GameConfig::SetAddIntValue(GameConfig::c_ads_for_life, 1);
+    GameOptions::SetMission(3);
+    main().OnMenu();
+    Settle();
+    Play();
+    PlayerTargetBehaviour& shark = *PlayerTargetBehaviour::Instance();
+    const auto low = [&] { shark.Health = shark.HealthMax * 0.2f; };
+    EXPECT_TRUE(ui.StepUntil(
+        [&] {
+            low();
+            return ui.Visible("UI/InGame/AdsForLife");
+        },
+        10));
+    // Unused, it pulses for six seconds and goes.
+    EXPECT_TRUE(ui.StepUntil(
+        [&] {
+            low();
+            return !ui.Visible("UI/InGame/AdsForLife");
+        },
+        400));
+    shark.Health = shark.HealthMax;
+    ui.Step(5);
+    EXPECT_FALSE(ui.StepUntil(
+        [&] {
+            low();
+            return ui.Visible("UI/InGame/AdsForLife");
+        },
+        30));
+}
+
+TEST_F(MainTest, TheHealthOfferRefillsTheSharkAfterItsAd) {
+    Start();
+    GameConfig::SetAddIntValue(GameConfig::c_ads_for_life, 1);
+    GameOptions::SetMission(3);
+    main().OnMenu();
+    Settle();
+    Play();
+    PlayerTargetBehaviour& shark = *PlayerTargetBehaviour::Instance();
+    shark.Health = shark.HealthMax * 0.2f;
+    ASSERT_TRUE(ui.StepUntil([&] { return ui.Visible("UI/InGame/AdsForLife"); }, 10));
+    ASSERT_TRUE(ui.Press("UI/InGame/AdsForLife"));
+    ui.Step(3);
+    EXPECT_GT(shark.Health, shark.HealthMax * 0.9f);
+    EXPECT_FALSE(GameBase::Pause);
+    EXPECT_FALSE(ui.Visible("UI/InGame/AdsForLife"));
+}
+
+// The first level's two guides, each once: the first pauses play until closed, the second follows.
+TEST_F(MainTest, TheFirstLevelGuidesOnce) {
+    PlayerPrefs::DeleteKey("FishGuide1");
+    PlayerPrefs::DeleteKey("FishGuide2");
+    Start();
+    Settle();
+    Play();
+    ASSERT_TRUE(ui.StepUntil([&] { return ui.Visible("UI/InGame/Guide1"); }, 120));
+    EXPECT_TRUE(GameBase::Pause);
+    ASSERT_TRUE(ui.Press("UI/InGame/Guide1/Guide1Card/Guide1Close"));
+    EXPECT_FALSE(GameBase::Pause);
+    ASSERT_TRUE(ui.StepUntil([&] { return ui.Visible("UI/InGame/Guide2"); }, 600));
+    EXPECT_TRUE(GameBase::Pause);
+    ASSERT_TRUE(ui.Press("UI/InGame/Guide2/Guide2Card/Guide2Close"));
+    EXPECT_FALSE(GameBase::Pause);
+    EXPECT_EQ(PlayerPrefs::GetString("FishGuide1"), "noFirst");
+    EXPECT_EQ(PlayerPrefs::GetString("FishGuide2"), "noFirst");
 }
 
 }  // namespace

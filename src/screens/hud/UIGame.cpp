@@ -8,6 +8,7 @@
 #include "game/MissionWindow.h"
 #include "missions/GameMissions.h"
 #include "platform/Device.h"
+#include "platform/Input.h"
 #include "platform/Lang.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -201,6 +202,8 @@ void UIGame::ShowSign() {
     if (!GameAds::HasRewardedAd("buff_mfzs")) return;
     GameOptions::ShowSignPanel = true;
     GameCore::Pause = true;
+    // A drag on the panel must not raise the stick under it.
+    Input::SetTouchControlsEnabled(false);
     SetShown(SignPanel, true);
 }
 
@@ -227,6 +230,7 @@ void UIGame::OnSignPanel() {
 void UIGame::CloseSignPanel() {
     GameOptions::ShowSignPanel = false;
     GameCore::Pause = false;
+    Input::SetTouchControlsEnabled(true);
     SetShown(SignPanel, false);
     SetShown(RewardPanel, GameAds::HasRewardedAd("gift_mfzs"));
     UpdateBoidsColorSystem::Run();
@@ -295,6 +299,7 @@ void UIGame::ShowGuide(const char* pref, GameObject* guide, bool second) {
     if (PlayerPrefs::GetString(pref).empty()) {
         SetShown(guide, true);
         GameCore::Pause = true;
+        Input::SetTouchControlsEnabled(false);
         PlayerPrefs::SetString(pref, "noFirst");
     }
     if (second) SetShown(BackMenu, true);
@@ -303,11 +308,13 @@ void UIGame::ShowGuide(const char* pref, GameObject* guide, bool second) {
 void UIGame::CloseGuide1() {
     SetShown(Guide1, false);
     GameCore::Pause = false;
+    Input::SetTouchControlsEnabled(true);
 }
 
 void UIGame::CloseGuide2() {
     SetShown(Guide2, false);
     GameCore::Pause = false;
+    Input::SetTouchControlsEnabled(true);
 }
 
 void UIGame::Update() {
@@ -357,28 +364,29 @@ void UIGame::UpdateBonusGoals(float dt) {
     IMissionWindow* mission = window != nullptr ? window->GetComponent<IMissionWindow>() : nullptr;
     if (mission == nullptr) return;
     mission->AutoMinimize(3);
-    mission->SetRandom();
+    if (bonusGoal) bonusGoal(*mission);
     mission->SetPosition(0, -400);
     mission->SetFade(0);
     mission->ShowWindow(1);
-    mission->SetMissionTarget(MissionCoinsTarget != nullptr ? &MissionCoinsTarget->transform() : nullptr);
 }
 
 void UIGame::UpdateAchievementTip() {
-    if (!achievementTip || GameOptions::ShowSignPanel || GameOptions::IsShowTip || _achMission != nullptr) return;
+    if (!achievementDue || GameOptions::ShowSignPanel || GameOptions::IsShowTip || _achMission != nullptr) return;
+    if (!achievementDue()) return;
     GameObject* window = MakeWindow(_achMission);
     IMissionWindow* tip = window != nullptr ? window->GetComponent<IMissionWindow>() : nullptr;
+    // At most one tip per level, also when the window cannot be made.
+    GameOptions::IsShowTip = true;
     if (tip == nullptr) return;
-    if (!achievementTip(*tip)) {
-        GameObject::Destroy(*window);
-        return;
-    }
     tip->AutoMinimize(3);
     tip->SetPosition(0, -400);
     tip->SetFade(0);
-    tip->ShowWindow(1);
-    tip->SetMissionTarget(MissionCoinsTarget != nullptr ? &MissionCoinsTarget->transform() : nullptr);
-    GameOptions::IsShowTip = true;
+    // The hook fills the tip and shows it as an achievement window, which removes itself.
+    if (achievementTip) {
+        achievementTip(*tip);
+    } else {
+        tip->ShowWindow(1);
+    }
 }
 
 std::string UIGame::ScoreLine(int best, int score, bool levelBar) {

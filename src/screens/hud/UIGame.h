@@ -66,8 +66,12 @@ public:
     // The level bar's and the health bar's reset at a level start.
     std::function<void()> resetLevel;
     std::function<void()> resetHealthBar;
-    // The next reached achievement rank: true with the tip written into the window.
-    std::function<bool(IMissionWindow& window)> achievementTip;
+    // A reached achievement rank waits for its tip; `achievementTip` writes it into a window and
+    // shows it.
+    std::function<bool()> achievementDue;
+    std::function<void(IMissionWindow& window)> achievementTip;
+    // A bonus goal's window: its random goal and where its reward coins fly.
+    std::function<void(IMissionWindow& window)> bonusGoal;
 
     static constexpr float kComboGap = 0.3f;  // real seconds between fish of a chain
     static constexpr int kComboStart = 20;
