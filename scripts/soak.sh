@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Soak: the bot plays N levels headless on one core (default 1000) and the run is judged: faults
 # (a non-zero exit, a crash, a "[autoplay] fault" line), levels per minute, speed against real
-# time, and resident memory at the end of each level, as the peak over the first and the last 100
-# levels. Then the kill test: a run on one data directory is killed (SIGKILL) at 20 random moments
+# time, and memory at the end of each level (resident, and the heap in use, which must stay flat),
+# as the peak over the first and the last 100 levels. Then the kill test: a run on one data directory is killed (SIGKILL) at 20 random moments
 # and restarted each time; after every kill the store must pass SQLite's integrity check and no
 # counter that only grows may have gone back.
 #
@@ -83,9 +83,10 @@ if rss:
           f"last {len(last)} levels peak {max(last)} KiB, growth {max(last) - max(first):+d} KiB")
     print(f"soak: heap in use at level end: first 100 levels peak {max(heap[:100])} KiB, "
           f"last 100 levels peak {max(heap[-100:])} KiB")
-    # Flat: the last hundred levels may not need much more than the first hundred.
-    if len(rss) >= 200 and max(last) > max(first) * 1.10 + 4096:
-        print("soak: FAULT: memory grows from level to level")
+    # Flat: what the game holds in its last hundred levels may not be much more than in its first
+    # hundred. The resident size also counts what the allocator keeps back, so it is shown, not judged.
+    if len(heap) >= 200 and max(heap[-100:]) > max(heap[:100]) * 1.05 + 2048:
+        print("soak: FAULT: the heap grows from level to level")
         sys.exit(1)
 u = [l["index"] for l in bad]
 if len(levels) != wanted or u:
