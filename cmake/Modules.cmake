@@ -93,7 +93,7 @@ function(shoal_test_support)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_library(shoal_test_support STATIC ${srcs})
   target_include_directories(shoal_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(shoal_test_support PUBLIC shoal_all)
+  target_link_libraries(shoal_test_support PUBLIC shoal_platform)
   shoal_warnings(shoal_test_support)
 endfunction()
 
@@ -117,7 +117,13 @@ function(shoal_module_tests name)
   target_include_directories(shoal_${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(shoal_${name}_tests PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   shoal_warnings(shoal_${name}_tests)
-  gtest_discover_tests(shoal_${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  # The game's tests run on one thread each (the engine's and the flock's test their threads): side
+  # by side under the test runner, pools of spinning workers would only take cores from each other.
+  if(name STREQUAL "platform" OR name STREQUAL "flock")
+    gtest_discover_tests(shoal_${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  else()
+    gtest_discover_tests(shoal_${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name} ENVIRONMENT "SHOAL_THREADS=1")
+  endif()
 endfunction()
 
 # Window tests: the SDL backend under Xvfb or the offscreen driver. Mesa unloads its drivers with
@@ -136,7 +142,7 @@ function(shoal_sdl_tests)
   target_link_libraries(shoal_window_tests PRIVATE shoal_test_support shoal_all shoal_platform_sdl GTest::gtest GTest::gmock GTest::gtest_main)
   shoal_warnings(shoal_window_tests)
   gtest_discover_tests(shoal_window_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SHOAL_THREADS=1")
 endfunction()
 
 function(shoal_benchmarks)

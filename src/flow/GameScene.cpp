@@ -37,6 +37,7 @@
 #include "screens/ScreenParts.h"
 #include "screens/Vignette.h"
 #include "screens/end/UIEndGame.h"
+#include "screens/globe/GlobeHud.h"
 #include "screens/globe/UIEnviroment.h"
 #include "screens/hud/UIGame.h"
 #include "screens/missions/MissionTemplates.h"
@@ -240,6 +241,7 @@ UIBooster* BuildHud(Main& main, GameObject& container) {
     const UiLayout hud = UiLayout::Build("hud_game", &container);
     Panel* panel = BuildPanel(hud);
     if (panel == nullptr) return nullptr;
+    GlobeHud::Attach(panel->gameObject());
     UIGame& game = panel->gameObject().AddComponent<UIGame>();
     game.LevelLabel = hud.Find<Text>("LevelLabel");
     game.MissionTitle = hud.Find<Text>("MissionTitle");

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -173,15 +174,6 @@ int g_requested = 0;
 // The measured default, 0 until first needed. Workers read ThreadCount() too, hence atomic.
 std::atomic<int> g_default{0};
 
-int DefaultThreads() {
-    int threads = g_default.load(std::memory_order_relaxed);
-    if (threads == 0) {
-        threads = detail::AvailableCpus();
-        g_default.store(threads, std::memory_order_relaxed);
-    }
-    return threads;
-}
-
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\n");
     if (first == std::string_view::npos) return {};
@@ -193,6 +185,25 @@ bool ParseCount(std::string_view text, int64_t& value) {
     text = Trim(text);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// SHOAL_THREADS=N sets the default without a command line: the test runner gives the game's own
+// tests one thread each, so that tests side by side do not spin workers against each other.
+int ThreadsFromEnvironment() {
+    const char* text = std::getenv("SHOAL_THREADS");
+    int64_t threads = 0;
+    if (text == nullptr || !ParseCount(text, threads) || threads <= 0) return 0;
+    return static_cast<int>(std::min<int64_t>(threads, kMaxPoolThreads));
+}
+
+int DefaultThreads() {
+    int threads = g_default.load(std::memory_order_relaxed);
+    if (threads == 0) {
+        threads = ThreadsFromEnvironment();
+        if (threads == 0) threads = detail::AvailableCpus();
+        g_default.store(threads, std::memory_order_relaxed);
+    }
+    return threads;
 }
 
 int CpusFromQuota(int64_t quota, int64_t period) {
@@ -310,7 +321,7 @@ int AvailableCpus() {
 
 void SetThreadCount(int threads) {
     g_requested = std::max(0, threads);
-    if (g_requested == 0) g_default.store(detail::AvailableCpus(), std::memory_order_relaxed);
+    if (g_requested == 0) g_default.store(0, std::memory_order_relaxed);
 }
 
 int ThreadCount() {

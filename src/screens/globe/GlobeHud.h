@@ -5,7 +5,7 @@ namespace shoal {
 class GameObject;
 class GlobeView;
 
-// The HUD's corner globe: data/ui/globe_hud.json (a ring framing the globe, top right) built under
+// The HUD's corner globe: data/ui/globe_hud.json (a ring framing the globe, bottom right) built under
 // the HUD's element, with the globe following the shark, and the joystick's copy beside it.
 namespace GlobeHud {
 

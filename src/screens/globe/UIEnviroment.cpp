@@ -6,6 +6,7 @@
 #include "platform/Lang.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/GameJourney.h"
@@ -20,9 +21,9 @@ constexpr float kMaxTilt = 80.0f;  // degrees of latitude a drag may turn the vi
 
 }  // namespace
 
-UIEnviroment* UIEnviroment::Attach(GameObject& parent, ScreenController& screens, std::function<void()> onClose) {
+UIEnviroment* UIEnviroment::Build(GameObject& parent, std::function<void()> onClose) {
     UiLayout layout = UiLayout::Build("globe_enviroment", &parent);
-    if (layout.empty()) return nullptr;
+    if (layout.empty() || layout.root()->GetComponent<Panel>() == nullptr) return nullptr;
     GameObject& root = *layout.root();
     UIEnviroment& screen = root.AddComponent<UIEnviroment>();
     screen._layout = std::move(layout);
@@ -33,8 +34,17 @@ UIEnviroment* UIEnviroment::Attach(GameObject& parent, ScreenController& screens
     screen._places = screen._layout.Find<Text>("Places");
     if (Button* close = screen._layout.Find<Button>("Close"); close && onClose) close->AddListener(std::move(onClose));
     root.SetActive(false);
-    screens.Register(kPanelName, root, &screen);
     return &screen;
+}
+
+UIEnviroment* UIEnviroment::Attach(GameObject& parent, ScreenController& screens, std::function<void()> onClose) {
+    UIEnviroment* screen = Build(parent, std::move(onClose));
+    if (screen) screens.Register(kPanelName, screen->gameObject(), screen);
+    return screen;
+}
+
+Panel* UIEnviroment::panel() const {
+    return _layout.root() ? _layout.root()->GetComponent<Panel>() : nullptr;
 }
 
 std::vector<float2> UIEnviroment::JourneyPath() {

@@ -11,6 +11,7 @@
 namespace shoal {
 
 class GlobeView;
+class Panel;
 class ScreenController;
 class Text;
 
@@ -19,15 +20,17 @@ class Text;
 // brings it back to the present place. Its layout is data/ui/globe_enviroment.json.
 class UIEnviroment : public Component, public IScreen {
 public:
-    // One call from the screen controller: builds the panel under `parent` (hidden), registers it
-    // as "Enviroment" and binds its close button to `onClose`. nullptr when the layout does not build.
+    // Builds the panel under `parent` (hidden) and binds its close button to `onClose`; the screen
+    // controller then shows panel() with this screen. nullptr when the layout does not build.
+    static UIEnviroment* Build(GameObject& parent, std::function<void()> onClose);
+    // The same, registered with `screens` as "Enviroment".
     static UIEnviroment* Attach(GameObject& parent, ScreenController& screens, std::function<void()> onClose);
     static constexpr const char* kPanelName = "Enviroment";
 
     void Show() override;
 
     GlobeView* globe() const { return _globe; }
-    GameObject* panel() const { return _layout.root(); }
+    Panel* panel() const;
     // The path shown: the stored level starts, then the place the next level starts from.
     static std::vector<float2> JourneyPath();
 

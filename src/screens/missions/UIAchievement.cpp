@@ -139,7 +139,7 @@ UIAchievement& UIAchievement::Build(GameObject& parent) {
         screen.RewardBtn.push_back(row.Find<Button>("RewardBtn"));
     }
     if (panel.root() != nullptr) {
-        if (GameObject* close = panel.root()->Find("Frame/Close")) {
+        if (GameObject* close = panel.root()->Find("Card/Close")) {
             if (auto* button = close->GetComponent<Button>()) {
                 button->AddListener([&screen] {
                     if (screen.onClose) screen.onClose();

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -118,6 +119,23 @@ TEST(ThreadCountDefault, FollowsTheAffinityMask) {
     EXPECT_EQ(sum.load(), 999 * 1000 / 2);
     EXPECT_LE(ThreadCount(), CPU_COUNT(&original));
     EXPECT_GE(ThreadCount(), 1);
+}
+
+TEST(ThreadCountDefault, TheEnvironmentSetsItAndNonsenseIsIgnored) {
+    SetThreadCount(0);
+    const int measured = ThreadCount();
+    const struct {
+        const char* value;
+        int threads;
+    } cases[] = {{"3", 3}, {" 1 ", 1}, {"0", measured}, {"-2", measured}, {"two", measured}, {"", measured}};
+    for (const auto& c : cases) {
+        setenv("SHOAL_THREADS", c.value, 1);
+        SetThreadCount(0);
+        EXPECT_EQ(ThreadCount(), c.threads) << '"' << c.value << '"';
+    }
+    unsetenv("SHOAL_THREADS");
+    SetThreadCount(0);
+    EXPECT_EQ(ThreadCount(), measured);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiSystem.h"
@@ -212,8 +213,8 @@ TEST_P(GlobeScreensAtBothSizes, TheHudGlobeShowsTheSharksPlaceAndTheJourneyPanel
     Step(2);
     Shoot(Named("globe_hud"));
     const UiRect r = corner->rectTransform().ScreenRect();
-    EXPECT_GT(r.min.x, Screen().x / 2) << "in the top right corner";
-    EXPECT_LT(r.max.y, Screen().y / 2);
+    EXPECT_GT(r.min.x, Screen().x / 2) << "in the bottom right corner";
+    EXPECT_GT(r.min.y, Screen().y / 2);
     const int x0 = static_cast<int>(r.min.x), y0 = static_cast<int>(r.min.y);
     const int x1 = static_cast<int>(r.max.x), y1 = static_cast<int>(r.max.y);
     const auto gold = [](const uint8_t* p) { return p[0] > 200 && p[1] > 120 && p[1] < 190 && p[2] < 60; };
@@ -229,8 +230,9 @@ TEST_P(GlobeScreensAtBothSizes, TheHudGlobeShowsTheSharksPlaceAndTheJourneyPanel
     // The journey panel: its path through the level starts, drawn on a big globe.
     ScreenController screens;
     bool closed = false;
-    UIEnviroment* env = UIEnviroment::Attach(canvas.gameObject(), screens, [&] { closed = true; });
+    UIEnviroment* env = UIEnviroment::Build(canvas.gameObject(), [&] { closed = true; });
     ASSERT_NE(env, nullptr);
+    screens.Register(UIEnviroment::kPanelName, env->panel()->gameObject(), env);
     ASSERT_TRUE(screens.SetActive(UIEnviroment::kPanelName));
     Step(2);
     Shoot(Named("globe_enviroment"));
@@ -246,7 +248,7 @@ TEST_P(GlobeScreensAtBothSizes, TheHudGlobeShowsTheSharksPlaceAndTheJourneyPanel
     const UiRect whole{{0, 0}, float2(Screen())};
     for (const char* name : {"Title", "Places", "Hint", "Close"}) {
         GameObject* element = nullptr;
-        for (Transform* child : env->panel()->transform().children()) {
+        for (Transform* child : env->globe()->transform().parent()->children()) {
             if (child->gameObject().name() == name) element = &child->gameObject();
         }
         ASSERT_NE(element, nullptr) << name;

@@ -10,6 +10,7 @@
 #include "platform/scene/World.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiSystem.h"
@@ -201,22 +202,23 @@ TEST_F(GlobeViewTest, TheJourneyPanelShowsEveryLevelStartAndTheNextOneAndTurnsWi
     GameOptions::SetLongitude(15);
     ScreenController screens;
     int closed = 0;
-    UIEnviroment* env = UIEnviroment::Attach(canvas->gameObject(), screens, [&] { ++closed; });
+    UIEnviroment* env = UIEnviroment::Build(canvas->gameObject(), [&] { ++closed; });
     ASSERT_NE(env, nullptr);
-    EXPECT_FALSE(env->panel()->activeSelf()) << "built hidden";
+    EXPECT_FALSE(env->panel()->gameObject().activeSelf()) << "built hidden";
+    screens.Register(UIEnviroment::kPanelName, env->panel()->gameObject(), env);
     ASSERT_TRUE(screens.SetActive(UIEnviroment::kPanelName));
     ui.Step(2);
     EXPECT_EQ(env->globe()->path(), (std::vector<float2>{{-20, 10}, {-25, 10}, {-25, 15}}));
     EXPECT_EQ(env->globe()->place(), float2(-25, 15));
-    EXPECT_EQ(ui.Text("Enviroment/Places"), "已到过 2 处海域");
+    EXPECT_EQ(ui.Text("Enviroment/Card/Places"), "已到过 2 处海域");
 
-    const UiRect g = ui.ScreenRect("Enviroment/Globe");
+    const UiRect g = ui.ScreenRect("Enviroment/Card/Globe");
     ui.Drag(g.center(), g.center() + float2(-g.width() / 4, 0));
     EXPECT_GT(env->globe()->place().y, 15 + 30) << "dragged left, the globe turns east into view";
     screens.SetActive(UIEnviroment::kPanelName);
     EXPECT_EQ(env->globe()->place(), float2(-25, 15)) << "shown again, back at the present place";
 
-    EXPECT_TRUE(ui.Press("Enviroment/Close"));
+    EXPECT_TRUE(ui.Press("Enviroment/Card/Close"));
     EXPECT_EQ(closed, 1);
 }
 

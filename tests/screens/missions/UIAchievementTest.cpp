@@ -12,7 +12,7 @@
 namespace shoal {
 namespace {
 
-constexpr const char* kRows = "UI/Screen/Achievement/Frame/Rows";
+constexpr const char* kRows = "UI/Screen/Achievement/Card/Rows";
 
 // The built-in catalogue: distance first (targets 100, 500, ...), boss second, gold third, energy fifth.
 class UIAchievementTest : public test::MissionFixture {
