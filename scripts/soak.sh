@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Soak: the bot plays N levels headless on one core (default 1000) and the run is judged: faults
 # (a non-zero exit, a crash, a "[autoplay] fault" line), levels per minute, speed against real
-# time, and resident memory at the end of each level, as the peak over the first and the last 100
-# levels. Then the kill test: a run on one data directory is killed (SIGKILL) at 20 random moments
+# time, and memory at the end of each level (resident, and the heap in use, which must stay flat),
+# as the peak over the first and the last 100 levels. Then the kill test: a run on one data directory is killed (SIGKILL) at 20 random moments
 # and restarted each time; after every kill the store must pass SQLite's integrity check and no
 # counter that only grows may have gone back.
 #
@@ -63,25 +63,30 @@ except Exception as e:
     sys.exit(1)
 levels = summary["levels"]
 totals = summary["totals"]
-rss = []
+rss, heap = [], []
 for line in open(f"{work}/soak/shoal.log", encoding="utf-8", errors="replace"):
-    m = re.search(r"\[autoplay\] level (\d+) .* rss (\d+) KiB", line)
+    m = re.search(r"\[autoplay\] level (\d+) .* rss (\d+) KiB, heap (\d+) KiB", line)
     if m:
         rss.append(int(m.group(2)))
+        heap.append(int(m.group(3)))
 wall = end - start
 bad = [l for l in levels if l["result"] not in ("win", "fail", "end")]
 print(f"soak: levels {len(levels)} of {wanted}: {totals['wins']} won, {totals['fails']} failed, "
       f"{totals['boss_levels']} boss levels ({totals['boss_wins']} won), {totals['gold_levels']} gold")
-print(f"soak: {wall:.1f} s wall, {len(levels) * 60 / wall:.1f} levels a minute on one core, "
-      f"{totals['seconds'] / wall:.1f} x real time ({totals['seconds'] / max(1, len(levels)):.1f} s a level)")
+game = summary["frames"] / 60
+print(f"soak: {wall:.1f} s wall, {len(levels) * 60 / wall:.1f} levels a minute on one core, {game:.0f} s of game "
+      f"at {game / wall:.1f} x real time ({totals['seconds'] / max(1, len(levels)):.1f} s of play a level)")
 print(f"soak: frame time p50 {totals['frame_ms_p50']:.3f} ms, p99 {totals['frame_ms_p99']:.3f} ms")
 if rss:
     first, last = rss[:100], rss[-100:]
     print(f"soak: resident memory at level end: first {len(first)} levels peak {max(first)} KiB, "
           f"last {len(last)} levels peak {max(last)} KiB, growth {max(last) - max(first):+d} KiB")
-    # Flat: the last hundred levels may not need much more than the first hundred.
-    if len(rss) >= 200 and max(last) > max(first) * 1.10 + 4096:
-        print("soak: FAULT: memory grows from level to level")
+    print(f"soak: heap in use at level end: first 100 levels peak {max(heap[:100])} KiB, "
+          f"last 100 levels peak {max(heap[-100:])} KiB")
+    # Flat: what the game holds in its last hundred levels may not be much more than in its first
+    # hundred. The resident size also counts what the allocator keeps back, so it is shown, not judged.
+    if len(heap) >= 200 and max(heap[-100:]) > max(heap[:100]) * 1.05 + 2048:
+        print("soak: FAULT: the heap grows from level to level")
         sys.exit(1)
 u = [l["index"] for l in bad]
 if len(levels) != wanted or u:

@@ -35,13 +35,13 @@ ctest --preset debug -j "$jobs" --timeout 300
 ./build/debug/shoal --check-data
 
 section "autoplay: 30 levels under the address and undefined-behaviour sanitizers"
-# Two shards of 15 levels side by side, each with a fixed budget of 45,000 frames (12.5 minutes of play,
-# under two minutes with the sanitizers on an idle core), so the step's length never depends on how long
-# the bot survives: the shards stop at whichever comes first.
+# Two shards of 15 levels side by side, each with a fixed budget of 30,000 frames (8.3 minutes of play,
+# about three minutes with the sanitizers on an idle core), so the step's length never depends on how long
+# the bot survives: the shards stop at whichever comes first. One worker thread each: they share two cores.
 autoplay_dir=$(mktemp -d)
 pids=()
 for shard in 1 2; do
-  ./build/debug/shoal --headless --autoplay --levels 15 --frames 45000 --seed "$shard" --data-dir "$autoplay_dir/$shard" \
+  SHOAL_THREADS=1 ./build/debug/shoal --headless --autoplay --levels 15 --frames 30000 --seed "$shard" --data-dir "$autoplay_dir/$shard" \
     --summary "$autoplay_dir/$shard.json" >/dev/null 2>"$autoplay_dir/$shard.log" &
   pids+=($!)
 done

@@ -36,6 +36,7 @@ public:
     const std::string& ReplayProblem() const { return _replayProblem; }
     // The bot got stuck: no level settled for kStuckFrames (logged as a fault).
     bool Faulted() const { return _faulted; }
+    int64_t Frames() const { return _frame; }
 
     static constexpr int64_t kStuckFrames = 20 * 60 * 60;  // 20 minutes of game time
 

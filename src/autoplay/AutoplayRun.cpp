@@ -181,13 +181,15 @@ int RunAutoplay(const LaunchOptions& given) {
     // Figures of this machine: outside the summary, which must replay byte for byte.
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const int settled = levels.Settled();
-    double gameSeconds = 0;
-    for (const LevelRecord& l : levels.Levels()) gameSeconds += l.Seconds();
+    double playSeconds = 0;
+    for (const LevelRecord& l : levels.Levels()) playSeconds += l.Seconds();
+    const double gameSeconds = static_cast<double>(backend.Frames()) / 60.0;
     std::cerr << fmt::format(
-        "[autoplay] {} levels in {:.1f} s: {:.1f} levels a minute, {:.1f} x real time; rss first level {} KiB, "
-        "now {} KiB, peak {} KiB\n",
-        settled, wall, wall > 0 ? settled * 60.0 / wall : 0.0, wall > 0 ? gameSeconds / wall : 0.0, firstResident,
-        ResidentKib(), PeakResidentKib());
+        "[autoplay] {} levels in {:.1f} s: {:.1f} levels a minute; {:.0f} s of game ({:.0f} s of play) at {:.1f} x "
+        "real "
+        "time; rss first level {} KiB, now {} KiB, peak {} KiB\n",
+        settled, wall, wall > 0 ? settled * 60.0 / wall : 0.0, gameSeconds, playSeconds,
+        wall > 0 ? gameSeconds / wall : 0.0, firstResident, ResidentKib(), PeakResidentKib());
     return code;
 }
 

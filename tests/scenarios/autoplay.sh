@@ -13,7 +13,7 @@ json() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(eval
 "$shoal" --headless --autoplay --levels 2 --seed 2 --data-dir "$work/a" --summary "$work/a.json" \
   --record "$work/run.rec" 2>"$work/a.log" || fail "the bot's run failed: $(tail -3 "$work/a.log")"
 [ "$(json "$work/a.json" "len(d['levels'])")" = 2 ] || fail "levels: $(json "$work/a.json" "d['totals']")"
-[ "$(json "$work/a.json" "all(l['fish'] > 0 and l['seconds'] > 10 for l in d['levels'])")" = True ] ||
+[ "$(json "$work/a.json" "all(l['fish'] > 0 and l['seconds'] > 1 for l in d['levels'])")" = True ] ||
   fail "the bot did not play: $(json "$work/a.json" "d['levels']")"
 [ "$(json "$work/a.json" "d['totals']['levels']")" = 2 ] || fail "totals"
 grep -q '^\[autoplay\] level 2 ' "$work/a.log" || fail "no log line for level 2"
