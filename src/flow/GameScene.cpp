@@ -292,7 +292,13 @@ UIBooster* BuildHud(Main& main, GameObject& container) {
         game.resetHealthBar = [&health] { health.Reset(); };
     }
     if (game.Energy != nullptr) UIEnergy::Build(*game.Energy);
+    // The level bar at the bottom: the top belongs to the mission window.
     UILevel& level = UILevel::Build(panel->gameObject());
+    if (auto* rect = level.gameObject().GetComponent<RectTransform>()) {
+        rect->SetAnchors({0.5f, 0}, {0.5f, 0});
+        rect->pivot = {0.5f, 0};
+        rect->anchoredPosition = {0, 60};
+    }
     game.Level = &level.gameObject();
     game.resetLevel = [&level] { level.Reset(); };
     UIBooster& booster = UIBooster::Build(panel->gameObject());

@@ -150,11 +150,18 @@ void UIGame::Show() {
     _adsForLifeUsed = false;
     if (resetLevel) resetLevel();
     if (resetHealthBar) resetHealthBar();
-    // Without the HUD's own health bar, the plain one stands in from the start.
-    SetShown(HealthBar, !resetHealthBar);
+    // The level bar carries the shark's health; without it the health bar (or the plain one)
+    // stands in from the start.
+    SetShown(Level, Level != nullptr && _useLevels);
+    SetShown(HealthBar, Level == nullptr || !_useLevels);
     if (LevelLabel != nullptr) LevelLabel->SetText(LevelTitleUpper());
     if (MissionTitle != nullptr) MissionTitle->SetText(LevelTitle());
     if (MissionDescr != nullptr) MissionDescr->SetText(Lang::Tr(GameMissions::Mission().title));
+    // The banner announces the level; the mission window keeps the goal on screen afterwards.
+    if (Mission != nullptr) {
+        Tweens::Kill(Mission);
+        OnMissionShowComplete();
+    }
     SignFish::SetSignFish(false);
     if (Score != nullptr) {
         Tweens::Kill(Score);
