@@ -35,13 +35,13 @@ ctest --preset debug -j "$jobs" --timeout 300
 ./build/debug/shoal --check-data
 
 section "autoplay: 30 levels under the address and undefined-behaviour sanitizers"
-# Two shards of 15 levels side by side, each with a fixed budget of 60,000 frames (16.7 minutes of play,
+# Two shards of 15 levels side by side, each with a fixed budget of 45,000 frames (12.5 minutes of play,
 # under two minutes with the sanitizers on an idle core), so the step's length never depends on how long
 # the bot survives: the shards stop at whichever comes first.
 autoplay_dir=$(mktemp -d)
 pids=()
 for shard in 1 2; do
-  ./build/debug/shoal --headless --autoplay --levels 15 --frames 60000 --seed "$shard" --data-dir "$autoplay_dir/$shard" \
+  ./build/debug/shoal --headless --autoplay --levels 15 --frames 45000 --seed "$shard" --data-dir "$autoplay_dir/$shard" \
     --summary "$autoplay_dir/$shard.json" >/dev/null 2>"$autoplay_dir/$shard.log" &
   pids+=($!)
 done

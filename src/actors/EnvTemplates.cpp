@@ -125,6 +125,16 @@ void RegisterFloor(const std::string& id, int order) {
     });
 }
 
+// A cell's wide ground and the special places are set at the cell's own height, on the water,
+// where a special place's trigger meets the shark: their picture hangs below, on the floor.
+void RegisterLowered(const std::string& id, int order) {
+    Register("Prefab/Env/" + id, [id, order](GameObject& root) {
+        GameObject& floor = GameObject::Create("Floor", &root.transform());
+        floor.transform().localPosition = float3(0, -kFloorDepth, 0);
+        AddSprite(floor, id, {SpriteRenderer::Sheet::Floor, order});
+    });
+}
+
 }  // namespace
 
 const EnvArt* Find(std::string_view id) {
@@ -136,11 +146,11 @@ const EnvArt* Find(std::string_view id) {
 }
 
 void Register() {
-    for (int i = 0; i <= 2; ++i) RegisterFloor(fmt::format("P{}", i), 0);
+    for (int i = 0; i <= 2; ++i) RegisterLowered(fmt::format("P{}", i), 0);
     for (int i = 0; i <= 4; ++i) RegisterFloor(fmt::format("G{}", i), 1);
     for (int i = 0; i <= 21; ++i) RegisterFloor(fmt::format("E{}", i), 2);
-    RegisterFloor("Bermuda", 3);
-    RegisterFloor("Atlantis", 3);
+    RegisterLowered("Bermuda", 3);
+    RegisterLowered("Atlantis", 3);
     Register(kChunkSpawnMarker, [](GameObject& root) {
         AddSprite(root, "fx_chunk_spawn", {SpriteRenderer::Sheet::Marks, 30});
     });

@@ -14,12 +14,15 @@ namespace shoal {
 //   "Prefab/Env/Bermuda", "Prefab/Env/Atlantis"   the special places' looks
 //   "Prefab/FX/fx_chunk_spawn"   the chevron that points from the shark to a school
 //   "Prefab/FX/fx_fish_spawn"    the burst under a cleared school's label (it carries a UIBonus)
-// The floor lies where the map puts it (below the fish) and is drawn under them through the water;
-// the markers are drawn over everything. Sizes come from data/env.json, written with the atlas.
+// The floor is drawn under the fish through the water, the markers over everything. The map puts
+// E and G at the floor's depth; P and the special places go at a cell's own height (on the water,
+// where the special places' triggers are), so their pictures hang kFloorDepth below their objects.
+// Sizes come from data/env.json, written with the atlas.
 namespace EnvTemplates {
 
 void Register();
 
+inline constexpr float kFloorDepth = 120.0f;  // how far under the water the floor lies
 inline constexpr const char* kChunkSpawnMarker = "Prefab/FX/fx_chunk_spawn";
 inline constexpr const char* kFishSpawnEffect = "Prefab/FX/fx_fish_spawn";
 inline constexpr float kFishSpawnSeconds = 3.0f;  // the burst fades out over its label's life

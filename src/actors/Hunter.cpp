@@ -16,7 +16,6 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -92,8 +91,9 @@ std::string Hunter::BoosterLocation(GameBoosterType booster) {
 void Hunter::Awake() {
     RotateSpeed = 5;
     BiteDistance = 3;
-    _rigidbody = GetComponent<Rigidbody>();
-    if (!_rigidbody) _rigidbody = &gameObject().AddComponent<Rigidbody>();
+    // No body of its own: the player's body is what makes the two triggers meet, and hunters,
+    // which only ever react to the player, then never raise contacts with each other (hundreds
+    // of pairs a frame where they crowd).
     _collider = GetComponent<SphereCollider>();
     if (!_collider) _collider = &gameObject().AddComponent<SphereCollider>();
     _collider->radius = TargetDistance;

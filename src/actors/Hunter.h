@@ -11,7 +11,6 @@
 namespace shoal {
 
 class GameObject;
-class Rigidbody;
 class SphereCollider;
 class SpriteRenderer;
 
@@ -121,7 +120,6 @@ private:
     bool _stopped = false;
     int _type = 0;
     bool _eaten = false;
-    Rigidbody* _rigidbody = nullptr;
     SphereCollider* _collider = nullptr;
     GameObject* _fishObject = nullptr;
     float _checkTime = 0;

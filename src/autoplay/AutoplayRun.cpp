@@ -1,6 +1,7 @@
 #include "autoplay/AutoplayRun.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,6 +24,12 @@ namespace {
 
 constexpr const char* kPrefsFile = "prefs.sqlite";
 constexpr const char* kRemoteFile = "remote.json";
+
+// The heap's bytes in use now, KiB: what the game holds, apart from what the allocator keeps.
+long HeapInUseKib() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
 
 // Resident memory now, KiB (0 where /proc cannot tell).
 long ResidentKib() {
@@ -138,9 +145,9 @@ int RunAutoplay(const LaunchOptions& given) {
         if (l.index == 1) firstResident = resident;
         Log::Message(fmt::format(
             "[autoplay] level {} day {} {} {}: {:.1f} s, {} fish, {} sharks, {} coins, wallet {}, "
-            "upgrades {}/{}/{}, frame p50 {:.2f} ms p99 {:.2f} ms, rss {} KiB",
+            "upgrades {}/{}/{}, frame p50 {:.2f} ms p99 {:.2f} ms, rss {} KiB, heap {} KiB",
             l.index, l.mission + 1, l.kind, l.result, l.Seconds(), l.fish, l.sharks, l.CoinsEarned(), l.walletAfter,
-            l.upgrades[0], l.upgrades[1], l.upgrades[2], l.FrameMs(50), l.FrameMs(99), resident));
+            l.upgrades[0], l.upgrades[1], l.upgrades[2], l.frameMsP50, l.frameMsP99, resident, HeapInUseKib()));
     };
 
     GameApp app(options);

@@ -18,6 +18,21 @@ double Percentile(std::vector<int64_t> values, double percentile) {
     return static_cast<double>(values[std::clamp<size_t>(rank, 1, values.size()) - 1]) / 1000.0;
 }
 
+// The same nearest rank over values kept as value -> how often.
+double CountedPercentile(const std::map<int64_t, int64_t>& counts, double percentile) {
+    int64_t total = 0;
+    for (const auto& [value, count] : counts) total += count;
+    if (total == 0) return 0;
+    const auto rank =
+        std::clamp<int64_t>(static_cast<int64_t>(std::ceil(percentile / 100.0 * static_cast<double>(total))), 1, total);
+    int64_t seen = 0;
+    for (const auto& [value, count] : counts) {
+        seen += count;
+        if (seen >= rank) return static_cast<double>(value) / 1000.0;
+    }
+    return static_cast<double>(counts.rbegin()->first) / 1000.0;
+}
+
 const char* KindNow() {
     if (GameOptions::Adventure) return "adventure";
     if (GameOptions::LevelIsGold) return "gold";
@@ -125,6 +140,10 @@ void LevelLog::Settle(const char* unfinished) {
     if (level.kind != "adventure" && GameOptions::Mission() > level.mission) level.result = "win";
     level.walletAfter = Wallet();
     level.newUnlock = GameOptions::NewUnlock();
+    level.frameMsP50 = level.FrameMs(50);
+    level.frameMsP99 = level.FrameMs(99);
+    for (int64_t micros : level.frameMicros) ++_frameCounts[micros];
+    std::vector<int64_t>().swap(level.frameMicros);
     _lastWallet = level.walletAfter;
     _levels.push_back(std::move(level));
     if (onSettled) onSettled(_levels.back());
@@ -150,7 +169,6 @@ void LevelLog::WriteJson(nlohmann::json& out) const {
     int64_t sharks = 0;
     int64_t earned = 0;
     int64_t spent = 0;
-    std::vector<int64_t> allFrames;
     for (const LevelRecord& l : _levels) {
         nlohmann::json j;
         j["index"] = l.index;
@@ -170,8 +188,8 @@ void LevelLog::WriteJson(nlohmann::json& out) const {
         j["boss_eaten"] = l.bossEaten;
         j["skin"] = l.skin;
         j["new_unlock"] = l.newUnlock;
-        j["frame_ms_p50"] = l.FrameMs(50);
-        j["frame_ms_p99"] = l.FrameMs(99);
+        j["frame_ms_p50"] = l.frameMsP50;
+        j["frame_ms_p99"] = l.frameMsP99;
         levels.push_back(std::move(j));
         wins += l.result == "win";
         fails += l.result == "fail";
@@ -184,7 +202,6 @@ void LevelLog::WriteJson(nlohmann::json& out) const {
         sharks += l.sharks;
         earned += l.CoinsEarned();
         spent += l.spentBefore;
-        allFrames.insert(allFrames.end(), l.frameMicros.begin(), l.frameMicros.end());
     }
     totals["levels"] = _levels.size();
     totals["wins"] = wins;
@@ -198,8 +215,8 @@ void LevelLog::WriteJson(nlohmann::json& out) const {
     totals["sharks"] = sharks;
     totals["coins_earned"] = earned;
     totals["coins_spent"] = spent;
-    totals["frame_ms_p50"] = Percentile(allFrames, 50);
-    totals["frame_ms_p99"] = Percentile(allFrames, 99);
+    totals["frame_ms_p50"] = CountedPercentile(_frameCounts, 50);
+    totals["frame_ms_p99"] = CountedPercentile(_frameCounts, 99);
     out["levels"] = std::move(levels);
     out["totals"] = std::move(totals);
 }

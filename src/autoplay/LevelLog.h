@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -32,11 +33,13 @@ struct LevelRecord {
     std::array<int, 3> upgrades{};  // power, fish tank, coin bonus at its start
     std::string skin;
     int newUnlock = 0;                 // the new-skin progress after it
-    std::vector<int64_t> frameMicros;  // how long each of its frames took
+    std::vector<int64_t> frameMicros;  // how long each of its frames took, while it runs
+    double frameMsP50 = 0;             // once settled: the frame times' median and 99th percentile
+    double frameMsP99 = 0;
 
     double Seconds() const;
     int CoinsEarned() const { return walletAfter - walletAtStart; }
-    // Frame time percentile in milliseconds (nearest rank); 0 without frames.
+    // Frame time percentile in milliseconds (nearest rank) of the frames kept; 0 without frames.
     double FrameMs(double percentile) const;
 };
 
@@ -71,6 +74,9 @@ private:
     int _spentSince = 0;
     int _gainedSince = 0;
     std::vector<LevelRecord> _levels;
+    // Every settled level's frame times by duration in µs, for the run's percentiles: a settled
+    // level keeps only its own two figures, so a long run's memory stays flat.
+    std::map<int64_t, int64_t> _frameCounts;
     // The driver's level-end event: the level's counts are read there, before the menu resets them.
     EventToken _endToken = 0;
     bool _subscribed = false;

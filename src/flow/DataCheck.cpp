@@ -9,6 +9,7 @@
 
 #include "actors/ActorTemplates.h"
 #include "actors/SkinModels.h"
+#include "flow/ShopDataChecks.h"
 #include "missions/GameMissions.h"
 #include "missions/condition/ExpressionContext.h"
 #include "missions/condition/ParseException.h"
@@ -42,6 +43,8 @@ const DataCheckEntry kChecks[] = {
     {"skin and creature art", &CheckModelArt},
     {"layouts", &CheckLayouts},
     {"templates", &CheckTemplates},
+    {"shop roster", &CheckShopRoster},
+    {"translations", &CheckTranslations},
 };
 // clang-format on
 

@@ -57,6 +57,17 @@ IMissionWindow* WindowOf(GameObject* object) {
     return object != nullptr ? object->GetComponent<IMissionWindow>() : nullptr;
 }
 
+// The mission window removes itself once its level is done: the controller's pointer to it goes too.
+class MissionWindowWatch final : public Component {
+public:
+    GameObject** slot = nullptr;
+
+protected:
+    void OnDestroy() override {
+        if (slot != nullptr && *slot == &gameObject()) *slot = nullptr;
+    }
+};
+
 }  // namespace
 
 const char* MainPanelName(MainPanel panel) {
@@ -242,6 +253,7 @@ void Main::ReplaceMissionWindow() {
     const std::string path = GameOptions::LevelIsBoss() ? "Prefab/UI/MissionIcon" : "Prefab/UI/MissionBar";
     _mainMission = CResources::Instantiate(path, &transform());
     if (_mainMission == nullptr) return;
+    _mainMission->AddComponent<MissionWindowWatch>().slot = &_mainMission;
     Transform& t = _mainMission->transform();
     if (menu != nullptr) t.SetParent(&menu->transform(), false);
     t.localScale = float3(1);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "actors/EnvTemplates.h"
 #include "platform/Math.h"
 #include "platform/scene/Component.h"
 
@@ -23,9 +24,9 @@ public:
 
     // How far under the water the floor lies (the map puts it there), and how it is seen: the
     // sea's colour darkened by kFloorShade, covering kFloorHaze of the floor's own.
-    static constexpr float kFloorDepth = 120.0f;
+    static constexpr float kFloorDepth = EnvTemplates::kFloorDepth;
     static constexpr float kFloorShade = 0.62f;
-    static constexpr float kFloorHaze = 0.5f;
+    static constexpr float kFloorHaze = 0.56f;
     static constexpr float kFloorReach = 230.0f;  // half the widest floor sprite (a cell's ground)
     static Color FloorWater(const Color& sea);    // `sea`: the colour the camera clears to
 

@@ -11,6 +11,7 @@
 #include "platform/Resources.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "progression/CResources.h"
 #include "render/EnvAtlas.h"
@@ -46,8 +47,13 @@ TEST_F(EnvTemplatesTest, EveryFloorTemplateIsASpriteOfTheFloorWithItsOwnPicture)
     for (const std::string& path : FloorPaths()) {
         GameObject* object = CResources::Instantiate(path, float3(10, -120, 20));
         ASSERT_NE(object, nullptr) << path;
-        const SpriteRenderer* sprite = object->GetComponent<SpriteRenderer>();
+        const SpriteRenderer* sprite = object->GetComponentInChildren<SpriteRenderer>();
         ASSERT_NE(sprite, nullptr) << path;
+        // The cell's ground and the special places are set on the water: their picture hangs below.
+        const bool lowered =
+            path.find("/P") != std::string::npos || path.ends_with("Bermuda") || path.ends_with("Atlantis");
+        EXPECT_FLOAT_EQ(sprite->transform().position().y, lowered ? -120.0f - EnvTemplates::kFloorDepth : -120.0f)
+            << path;
         EXPECT_EQ(sprite->sheet, SpriteRenderer::Sheet::Floor) << path;
         EXPECT_GT(sprite->size.x, 10.0f) << path;
         EXPECT_LT(sprite->size.x, 500.0f) << path << ": no wider than a cell";
@@ -57,7 +63,7 @@ TEST_F(EnvTemplatesTest, EveryFloorTemplateIsASpriteOfTheFloorWithItsOwnPicture)
     EXPECT_EQ(sprites.size(), FloorPaths().size());
     // Wide ground under the grounds, the grounds under the single things.
     const auto order = [](const char* path) {
-        return CResources::Instantiate(path)->GetComponent<SpriteRenderer>()->sortingOrder;
+        return CResources::Instantiate(path)->GetComponentInChildren<SpriteRenderer>()->sortingOrder;
     };
     EXPECT_LT(order("Prefab/Env/P0"), order("Prefab/Env/G0"));
     EXPECT_LT(order("Prefab/Env/G0"), order("Prefab/Env/E5"));

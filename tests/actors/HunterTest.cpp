@@ -269,6 +269,10 @@ TEST_F(HunterTest, AnEatenHunterRidesTwoSecondsThenLeavesNothingBehind) {
     ASSERT_TRUE(h.eaten());
     EXPECT_EQ(GameOptions::LevelHunters, 2);
     EXPECT_TRUE(h.transform().IsChildOf(player->transform()));
+    // Crosswise in the jaws, lying on the water like the player.
+    const float3 heading = player->fishObject()->transform().forward();
+    EXPECT_NEAR(glm::dot(h.transform().up(), float3(0, 1, 0)), 1, 1e-3f);
+    EXPECT_NEAR(glm::dot(h.transform().forward(), heading), 0, 1e-3f);
     const UIBonus* label = World::FindObjectOfType<UIBonus>(true);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "+150");

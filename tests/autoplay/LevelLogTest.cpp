@@ -67,7 +67,8 @@ TEST_F(LevelLogTest, ALevelIsCutFromStartToTheMenuWithItsCoinsAndTheMenusSpendin
     EXPECT_EQ(l.walletAtStart, 60);
     EXPECT_EQ(l.CoinsEarned(), 45);
     EXPECT_EQ(l.walletAfter, 105);
-    EXPECT_DOUBLE_EQ(l.FrameMs(50), 1.0);
+    EXPECT_DOUBLE_EQ(l.frameMsP50, 1.0);
+    EXPECT_TRUE(l.frameMicros.empty());  // a long run keeps two figures a level, not every frame
 }
 
 TEST_F(LevelLogTest, AReviveContinuesTheLevelAndAWonMissionCountsAsAWin) {
@@ -100,6 +101,7 @@ TEST_F(LevelLogTest, AReviveContinuesTheLevelAndAWonMissionCountsAsAWin) {
     EXPECT_EQ(j["totals"]["fish"], 10);
     EXPECT_EQ(j["levels"][0]["day"], 1);
     EXPECT_EQ(j["levels"][1]["day"], 2);
+    EXPECT_EQ(j["totals"]["frame_ms_p50"], 1.0);
 }
 
 TEST_F(LevelLogTest, ARunThatStopsDuringALevelClosesItAsUnfinished) {

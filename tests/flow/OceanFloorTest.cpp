@@ -11,6 +11,7 @@
 #include "platform/headless/RecordingRenderer.h"
 #include "progression/CResources.h"
 #include "render/Atlas.h"
+#include "render/Camera.h"
 #include "render/SpriteRenderer.h"
 #include "render/SpriteSheetRenderer.h"
 #include "support/GameTestSupport.h"
@@ -58,12 +59,19 @@ TEST_F(OceanFloorTest, TheFloorIsDrawnFirstThroughTheWaterAndTheMarkersLast) {
     ASSERT_NE(floor, calls.end());
     ASSERT_NE(fish, calls.end());
     EXPECT_LT(floor - calls.begin(), fish - calls.begin()) << "under every fish";
-    EXPECT_EQ(floor->instances, 2) << "both rocks: the floor's view is wider than the water's";
+    // The floor's view is wider than the water's: more is drawn than lies under the water's view.
+    std::vector<RenderData> underWater;
+    SpriteRenderer::Collect(Camera::main()->VisibleRect(Camera::main()->aspect()), underWater,
+                            SpriteRenderer::Sheet::Floor);
+    EXPECT_GT(floor->instances, static_cast<int>(underWater.size()));
     const auto last = std::find_if(calls.rbegin(), calls.rend(), [](const auto& c) {
         return c.kind == RecordingRenderer::DrawCall::Kind::Instanced;
     });
-    EXPECT_EQ(last->shader, SpriteRenderer::kShaderName);
-    EXPECT_EQ(last->instances, 1) << "the marker, over the sharks";
+    EXPECT_EQ(last->shader, SpriteRenderer::kShaderName) << "the markers, over the sharks";
+    std::vector<RenderData> marks;
+    SpriteRenderer::Collect(Camera::main()->VisibleRect(Camera::main()->aspect()), marks, SpriteRenderer::Sheet::Marks);
+    EXPECT_EQ(last->instances, static_cast<int>(marks.size()));
+    EXPECT_GE(last->instances, 1);
 }
 
 TEST_F(OceanFloorTest, TheWaterOverTheFloorIsTheSeaDarkened) {

@@ -17,6 +17,8 @@ json() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(eval
   fail "the bot did not play: $(json "$work/a.json" "d['levels']")"
 [ "$(json "$work/a.json" "d['totals']['levels']")" = 2 ] || fail "totals"
 grep -q '^\[autoplay\] level 2 ' "$work/a.log" || fail "no log line for level 2"
+# Every screen on the way had a row in the bot's table: it never had to press just anything.
+if grep '\[autoplay\] .* does not go away' "$work/a.log"; then fail "a screen the bot does not know"; fi
 
 # The replay: no bot, only the recorded input, the recorded clock and the recorded start.
 "$shoal" --headless --replay "$work/run.rec" --data-dir "$work/b" --summary "$work/b.json" 2>"$work/b.log" ||

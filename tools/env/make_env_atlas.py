@@ -633,13 +633,13 @@ def pebbles(n, rx, ry, seed, rmin=2.5, rmax=6.0, cols=(ROCK, ROCK_LIGHT, SHELL))
 
 def g0_sand_hollow():
     base = wobbly(0, 0, 130, 0.1, 4, 51)
-    return Art((300, 300), [L(base, SAND, False, 0.95), detail(ripples(grow(base, -8), 13, 2.6, 0.4), SAND_DARK, 0.8)]
+    return Art((300, 300), [L(base, SAND, False, 0.6), detail(ripples(grow(base, -8), 13, 2.6, 0.4), SAND_DARK, 0.8)]
                + pebbles(26, 110, 110, 52), 130, shadow=0, rim=False)
 
 
 def g1_reef():
     base = wobbly(0, 0, 128, 0.14, 5, 61)
-    layers = [L(base, hexc("#F0D49A"), False, 0.95), detail(ripples(grow(base, -10), 15, 2.2, 1.1), SAND_DARK, 0.6)]
+    layers = [L(base, hexc("#F0D49A"), False, 0.6), detail(ripples(grow(base, -10), 15, 2.2, 1.1), SAND_DARK, 0.6)]
     rnd = rng(62)
     cols = [CORAL_PINK, CORAL_ORANGE, CORAL_PURPLE, CORAL_TEAL, hexc("#FFD23C"), CORAL_RED]
     for k in range(16):
@@ -658,7 +658,7 @@ def g1_reef():
 
 def g2_meadow():
     base = wobbly(0, 0, 126, 0.12, 3, 71)
-    layers = [L(base, hexc("#CBE39A"), False, 0.9)]
+    layers = [L(base, hexc("#CBE39A"), False, 0.55)]
     rnd = rng(72)
     tufts = []
     for k in range(40):
@@ -676,7 +676,7 @@ def g2_meadow():
 
 def g3_rock_ring():
     base = circle(0, 0, 118)
-    layers = [L(base, hexc("#E8D3A4"), False, 0.9), detail(ripples(circle(0, 0, 80), 11, 2.0, -0.3), SAND_DARK, 0.6)]
+    layers = [L(base, hexc("#E8D3A4"), False, 0.6), detail(ripples(circle(0, 0, 80), 11, 2.0, -0.3), SAND_DARK, 0.6)]
     for k in range(11):
         a = k * 6.283 / 11 + 0.2
         d = 100 + 10 * math.sin(k * 2.3)
@@ -687,7 +687,7 @@ def g3_rock_ring():
 
 def g4_kelp_bed():
     base = wobbly(0, 0, 124, 0.12, 4, 91)
-    layers = [L(base, hexc("#D6D29A"), False, 0.9)]
+    layers = [L(base, hexc("#D6D29A"), False, 0.55)]
     rnd = rng(92)
     stalks = []
     leaves = []
@@ -726,13 +726,14 @@ def p1_pebble_field():
 
 
 def p2_ridge():
+    # A low ridge of stones winding across the cell.
     layers = []
-    for k in range(9):
-        t = (k - 4) / 4.0
-        x = t * 200
-        y = 60 * math.sin(t * 2.0) - 40 * t
-        layers += rock(x, y, 26 + 10 * hash01(k, 9), 120 + k, mix(ROCK, ROCK_DARK, hash01(k, 10) * 0.5))
-    layers += pebbles(20, 230, 90, 121, 3, 7, (ROCK_LIGHT,))
+    for k in range(15):
+        t = (k - 7) / 7.0
+        x = t * 210
+        y = 60 * math.sin(t * 2.0) - 40 * t + 10 * math.sin(k * 1.7)
+        layers += rock(x, y, 11 + 7 * hash01(k, 9), 120 + k, mix(ROCK, ROCK_LIGHT, hash01(k, 10) * 0.6))
+    layers += pebbles(24, 230, 90, 121, 3, 6, (ROCK_LIGHT, SAND_DARK))
     return Art((512, 320), layers, 440, shadow=3, rim=True)
 
 
@@ -805,7 +806,7 @@ def fx_chunk_spawn():
     # A chevron pointing down the picture, away from the shark it faces.
     chev = union(capsule(-18, -8, 0, 12, 5), capsule(18, -8, 0, 12, 5))
     layers = [L(grow(chev, 2.5), hexc("#0E2A46"), False, 0.35), L(chev, WHITE, False), detail(grow(chev, -2.6), GOLD)]
-    return Art((56, 40), layers, 3.2, shadow=0, rim=False)
+    return Art((56, 40), layers, 4.5, shadow=0, rim=False)
 
 
 def fx_fish_spawn():
@@ -832,10 +833,16 @@ ARTS = [
 ]
 
 
+# World sizes by kind, on top of each drawing's own: a cell holds up to thirty things and eleven
+# grounds, so they stay small enough that the fish above them still read first.
+KIND_SCALE = {"E": 0.78, "G": 0.72, "P": 0.9}
+
+
 def make(name):
     art = dict(ARTS)[name]()
     w, h = art.size
-    return name, render(art), w, h, art.world
+    kind = name[0] if name[0] in KIND_SCALE and name[1:].isdigit() else None
+    return name, render(art), w, h, art.world * KIND_SCALE.get(kind, 1.0)
 
 
 def pack(sprites):

@@ -23,6 +23,7 @@
 #include "screens/CoinFlight.h"
 #include "screens/IMainScreens.h"
 #include "screens/LevelTitle.h"
+#include "screens/shop/UINewUnlock.h"
 #include "services/GameEvents.h"
 #include "services/SDKManager.h"
 
@@ -98,6 +99,10 @@ void UIEndGame::Show() {
     if (GameOptions::LevelIsBoss()) success = success && GameOptions::LevelBossEaten;
     if (GameOptions::LevelIsGold) success = true;
     _levelSuccess = success;
+    // A won level moves the new-skin progress on.
+    if (success && _newUnlock != nullptr && _newUnlock->activeSelf()) {
+        if (auto* progress = _newUnlock->GetComponentInChildren<UINewUnlock>()) progress->MoveUI();
+    }
 
     SetButtonsInteractable(true);
     SetShown(Reason, false);

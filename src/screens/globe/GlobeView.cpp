@@ -70,6 +70,7 @@ void GlobeView::ClearTrail() {
 
 void GlobeView::SetLand(std::shared_ptr<const LandMask> land) {
     _land = std::move(land);
+    _landGiven = _land != nullptr;
 }
 
 void GlobeView::Start() {
@@ -111,7 +112,8 @@ void GlobeView::Draw(UiDrawContext& context) {
     if (screen.Empty() || c.a <= 0.0f || context.renderer == nullptr) return;
     const float side = std::min(screen.width(), screen.height());
     const int size = std::clamp(static_cast<int>(std::lround(side)), 8, kMaxPixels);
-    if (!_land) _land = SceneLand();
+    // The scene's land may come after the first picture (the globe reads it at its first frame).
+    if (!_landGiven) _land = SceneLand();
 
     if (_renderer != context.renderer) {
         _renderer = context.renderer;

@@ -62,6 +62,7 @@ private:
     float2 _place{0, 0};
     std::vector<float2> _path;
     std::shared_ptr<const LandMask> _land;
+    bool _landGiven = false;  // SetLand chose it; otherwise the scene's, asked at every picture
     std::optional<UiRect> _screen;
     // Following: the globe's last reading, so that only a new one moves the view.
     std::optional<float2> _seen;

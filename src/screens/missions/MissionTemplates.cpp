@@ -10,19 +10,24 @@
 namespace shoal::MissionTemplates {
 namespace {
 
-void RegisterWindow(const char* path, const char* layout) {
+// `main`: the template is the level's main mission, which it takes on as it is made.
+void RegisterWindow(const char* path, const char* layout, bool main) {
     ObjectTemplate t;
     t.name = std::string(path).substr(std::string(path).rfind('/') + 1);
-    t.build = [layout](GameObject& root) { root.AddComponent<UIMission>(UiLayout::Build(layout, &root)); };
+    t.build = [layout, main](GameObject& root) {
+        UIMission& window = root.AddComponent<UIMission>(UiLayout::Build(layout, &root));
+        window.Bind();
+        if (main) window.SetMain();
+    };
     Resources::RegisterTemplate(path, std::move(t));
 }
 
 }  // namespace
 
 void Register() {
-    RegisterWindow(kWindow, "mission_window");
-    RegisterWindow(kBar, "mission_bar");
-    RegisterWindow(kIcon, "mission_icon");
+    RegisterWindow(kWindow, "mission_window", false);
+    RegisterWindow(kBar, "mission_bar", true);
+    RegisterWindow(kIcon, "mission_icon", true);
 }
 
 }  // namespace shoal::MissionTemplates

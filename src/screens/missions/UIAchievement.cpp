@@ -164,6 +164,11 @@ void UIAchievement::Awake() {
     _achievementJson = &GameMissions::AchievementJson();
 }
 
+// Shown again: the counters may have moved since the last refresh.
+void UIAchievement::OnEnable() {
+    InitItems();
+}
+
 void UIAchievement::Start() {
     _item = AchievementItem{0, 0, 0};
     InitItems();

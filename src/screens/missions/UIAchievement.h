@@ -8,6 +8,7 @@
 
 #include "missions/AchievementJson.h"
 #include "platform/scene/Component.h"
+#include "screens/IScreen.h"
 
 namespace shoal {
 
@@ -32,7 +33,7 @@ struct AchievementStanding {
 // and moves the kind to its next rank. `MenuRed` (the menu's badge) shows while some reward
 // waits. Built from data/ui/achievement.json (the panel "Achievement" with "Title", "Close" and
 // "Rows") and one data/ui/achievement_row.json per kind.
-class UIAchievement final : public Component {
+class UIAchievement final : public Component, public IScreen {
 public:
     // The panel under `parent` (one row per catalogue kind), with this on its root.
     static UIAchievement& Build(GameObject& parent);
@@ -52,6 +53,7 @@ public:
 
     // Rebuilds every row (the menu calls it whenever it is shown, and after every claim).
     void UpdateUi() { InitItems(); }
+    void Show() override { InitItems(); }
     void InitItems();
     // Pays `coins` and moves the kind `type` to its next rank.
     void OnReward(int coins, std::string_view type);
@@ -73,6 +75,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
 
 private:

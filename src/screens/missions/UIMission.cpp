@@ -147,6 +147,12 @@ const std::string& UIMission::PrevMission() {
 // ---- Lifecycle ----
 
 void UIMission::Awake() {
+    Bind();
+}
+
+void UIMission::Bind() {
+    if (_bound) return;
+    _bound = true;
     GameObject* root = _layout.root();
     if (root != nullptr) {
         _rect = root->GetComponent<RectTransform>();
@@ -192,13 +198,24 @@ void UIMission::Start() {
     UpdateBg(true);
 }
 
+UIMission::~UIMission() {
+    Unbind();
+}
+
 void UIMission::OnDestroy() {
-    GameCore::OnLevelEnd.Unsubscribe(_levelEnd);
-    if (_rect != nullptr) {
+    if (_bound && _rect != nullptr) {
         Tweens::Kill(_rect);
         Tweens::Kill(&_rect->transform());
     }
-    if (_canvas != nullptr) Tweens::Kill(_canvas);
+    if (_bound && _canvas != nullptr) Tweens::Kill(_canvas);
+    Unbind();
+}
+
+// Also from the destructor: a window bound by its template but never shown never gets OnDestroy.
+void UIMission::Unbind() {
+    if (!_bound) return;
+    _bound = false;
+    GameCore::OnLevelEnd.Unsubscribe(_levelEnd);
     if (Windows().instance == this) Windows().instance = nullptr;
     std::erase(Windows().live, this);
 }
@@ -349,7 +366,18 @@ void UIMission::SetMission(const std::string& kind) {
     UpdateUI();
 }
 
+bool UIMission::FillAchievementTip(IMissionWindow& window) {
+    auto* tip = dynamic_cast<UIMission*>(&window);
+    if (tip == nullptr) return false;
+    const AchievementJson* kind = nullptr;
+    const AchievementItem rank = UIAchievement::CheckReachAch(kind);
+    if (kind == nullptr || rank.target == -1) return false;
+    tip->SetAchTips(*kind, rank);
+    return true;
+}
+
 void UIMission::SetAchTips(const AchievementJson& kind, const AchievementItem& rank) {
+    _tip = true;
     SetText(_level, Lang::Tr(kind.title));
     SetText(_short, Lang::Format(kind.content, rank.target));
     SetText(_descr, Lang::Format(kind.content, rank.target));
@@ -438,6 +466,10 @@ void UIMission::SetFade(float alpha) {
 }
 
 void UIMission::ShowWindow(float speed) {
+    if (_tip && !_removing) {
+        SetAchWindow(speed);
+        return;
+    }
     if (!_hidden) return;
     UpdateUI();
     UpdateBg(true);
@@ -466,7 +498,10 @@ void UIMission::HideWindow(float speed) {
 }
 
 void UIMission::SetAchWindow(float speed) {
+    const bool tip = _tip;
+    _tip = false;  // the ShowWindow below shows it plainly
     ShowWindow(speed);
+    _tip = tip;
     SetShown(_finishAch, true);
     RemoveWindow(2);
 }

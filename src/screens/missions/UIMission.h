@@ -45,6 +45,10 @@ class UICoinCollection;
 class UIMission final : public Component, public IMissionWindow {
 public:
     explicit UIMission(UiLayout layout) : _layout(std::move(layout)) {}
+    ~UIMission() override;
+    // Finds the layout's elements and hooks the buttons and the level end. The template calls it as
+    // soon as it is built, so a window made under a hidden panel can be set up before it shows.
+    void Bind();
 
     // ---- Making one ----
     // The template "Prefab/UI/MissionBar" (on a boss level "MissionIcon") under `parent`, at scale 1
@@ -61,11 +65,12 @@ public:
 
     // ---- What it shows ----
     void SetMain();
-    void SetRandom();
+    void SetRandom() override;
     // A bonus goal of the kind ("fish", "gold", "distance", "stingray", ...), or the goal of a
     // special place ("atlantis" and the other place kinds of the map).
     void SetMission(const std::string& kind) override;
-    // An achievement tip: the kind's title and its text with the rank's target.
+    // An achievement tip: the kind's title and its text with the rank's target. A tip shown with
+    // ShowWindow is shown as SetAchWindow shows it (and so removes itself).
     void SetAchTips(const AchievementJson& kind, const AchievementItem& rank);
     void UpdateUI();
     void UpdateBg(bool show);
@@ -83,6 +88,10 @@ public:
     void RemoveWindow(float delay);
     // Where the reward coins fly (nullptr: they are credited at once) and the display they go into.
     void SetMissionTarget(Transform* target, Coins* coins);
+    void SetMissionTarget(Transform* target) override { SetMissionTarget(target, nullptr); }
+    // The HUD's tip check (UIGame::achievementTip): writes the next reached shark or gold rank into
+    // `window` as a tip; false when none is reached or the window is no UIMission.
+    static bool FillAchievementTip(IMissionWindow& window);
 
     // How the window ends the level (unset: the player shark's EndGame, as the shark does itself).
     std::function<void()> endLevel;
@@ -125,6 +134,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Unbind();
     // The goal is met: mark, report, expand, and pay 1 s later.
     void Complete();
     void UpdateProgress();
@@ -172,6 +182,8 @@ private:
     std::string _missionType;
     bool _main = false;
     bool _removing = false;
+    bool _bound = false;
+    bool _tip = false;
     EventToken _levelEnd = 0;
 };
 

@@ -53,15 +53,18 @@ UISettings& UISettings::Build(GameObject& parent, IMainScreens* mainScreens) {
     GameObject* root = layout.root();
     if (root == nullptr) root = &UiBuilder::CreatePanel("Options", parent, UiAnchors::Stretch()).gameObject();
     root->SetName("Options");
+    if (root->GetComponent<Panel>() == nullptr) root->AddComponent<Panel>();
     UISettings& settings = root->AddComponent<UISettings>();
     settings.main = mainScreens;
     if (!layout.empty()) {
         settings.SoundButton = layout.Find<Button>("SoundButton");
         settings.VibrateButton = layout.Find<Button>("VibrateButton");
         settings.QualityButton = layout.Find<Button>("QualityButton");
+        settings.InvertButton = layout.Find<Button>("InvertButton");
         settings.Sound = layout.Find<Image>("SoundButton/Sound");
         settings.Vibrate = layout.Find<Image>("VibrateButton/Vibrate");
         settings.Quality = layout.Find<Image>("QualityButton/Quality");
+        settings.InvertImage = layout.Find<Image>("InvertButton/Invert");
         settings.QualityLabel = layout.Find<Text>("QualityLabel");
         settings.PrivacySettings = layout.Find<Button>("PrivacySettings");
         settings.PrivacyPolicy = layout.Find<Button>("PrivacyPolicy");
@@ -96,6 +99,7 @@ void UISettings::Bind() {
     bind(SoundButton, &UISettings::OnSoundOnOff);
     bind(VibrateButton, &UISettings::OnVibrateOnOff);
     bind(QualityButton, &UISettings::OnQualityLoHi);
+    bind(InvertButton, &UISettings::OnInvert);
     bind(PrivacySettings, &UISettings::OnPrivacySettings);
     bind(PrivacyPolicy, &UISettings::OnPrivacyPolicy);
     bind(Terms, &UISettings::OnTerms);
@@ -107,6 +111,11 @@ void UISettings::Bind() {
             if (IMainScreens* routes = RoutesOf(main)) routes->OnOptionsClose();
         });
     }
+}
+
+Panel& UISettings::panel() const {
+    // Build makes the root a panel whether or not the layout loads.
+    return *gameObject().GetComponent<Panel>();
 }
 
 void UISettings::Show() {
@@ -125,6 +134,7 @@ void UISettings::UpdateUI() {
     ShowSprite(Sound, SoundSprites, GameOptions::Sound());
     ShowSprite(Vibrate, VibrateSprites, GameOptions::Vibrate());
     ShowSprite(Quality, QualitySprites, GameOptions::QualityHi());
+    ShowSprite(InvertImage, InvertSprites, GameOptions::Invert());
     if (QualityLabel != nullptr)
         QualityLabel->SetText(GameOptions::QualityHi() ? Lang::Tr("高画质") : Lang::Tr("低画质"));
     MarkLanguage(LangZh, !Lang::IsEnglish());
@@ -156,6 +166,12 @@ void UISettings::OnVibrateOnOff() {
 
 void UISettings::OnQualityLoHi() {
     GameOptions::SetQualityHi(!GameOptions::QualityHi());
+    UpdateUI();
+    TapFeedback();
+}
+
+void UISettings::OnInvert() {
+    GameOptions::SetInvert(!GameOptions::Invert());
     UpdateUI();
     TapFeedback();
 }

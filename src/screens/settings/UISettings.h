@@ -9,6 +9,7 @@
 namespace shoal {
 
 class Button;
+class Panel;
 class GameObject;
 class IMainScreens;
 class Image;
@@ -29,12 +30,15 @@ public:
     Button* SoundButton = nullptr;
     Button* VibrateButton = nullptr;
     Button* QualityButton = nullptr;
+    Button* InvertButton = nullptr;  // the inverted steering, which the options panel also offers
     Image* Sound = nullptr;
     Image* Vibrate = nullptr;
     Image* Quality = nullptr;
+    Image* InvertImage = nullptr;
     ToggleSprites SoundSprites{"toggle_on", "toggle_off"};    // SoundOn / SoundOff
     ToggleSprites VibrateSprites{"toggle_on", "toggle_off"};  // VibrateOn / VibrateOff
     ToggleSprites QualitySprites{"toggle_on", "toggle_off"};  // QualityHi / QualityLo
+    ToggleSprites InvertSprites{"toggle_on", "toggle_off"};
     Text* QualityLabel = nullptr;
     Button* PrivacySettings = nullptr;
     Button* PrivacyPolicy = nullptr;
@@ -55,10 +59,13 @@ public:
     static UISettings& Build(GameObject& parent, IMainScreens* main);
 
     void Show() override;
+    // The screen's panel, as the screen controller shows and hides it.
+    Panel& panel() const;
     void UpdateUI();
     void OnSoundOnOff();
     void OnVibrateOnOff();
     void OnQualityLoHi();
+    void OnInvert();
     void OnTerms();
     void OnPrivacyPolicy();
     void OnPrivacySettings();

@@ -29,6 +29,7 @@ UINewSkinUnlock& UINewSkinUnlock::Build(GameObject& parent, IMainScreens* mainSc
     GameObject* root = layout.root();
     if (root == nullptr) root = &UiBuilder::CreatePanel("NewSkinUnlock", parent, UiAnchors::Stretch()).gameObject();
     root->SetName("NewSkinUnlock");
+    if (root->GetComponent<Panel>() == nullptr) root->AddComponent<Panel>();
     UINewSkinUnlock& screen = root->AddComponent<UINewSkinUnlock>();
     screen.main = mainScreens;
     if (!layout.empty()) {
@@ -47,6 +48,11 @@ std::string UINewSkinUnlock::OfferedSkin() {
         if (!GameOptions::FishSkinIsOpen(id)) return std::string(id);
     }
     return {};
+}
+
+Panel& UINewSkinUnlock::panel() const {
+    // Build makes the root a panel whether or not the layout loads.
+    return *gameObject().GetComponent<Panel>();
 }
 
 void UINewSkinUnlock::Show() {

@@ -9,6 +9,7 @@
 namespace shoal {
 
 class Button;
+class Panel;
 class GameObject;
 class IMainScreens;
 class SkinIcon;
@@ -32,6 +33,8 @@ public:
     static std::string OfferedSkin();
 
     void Show() override;
+    // The screen's panel, as the screen controller shows and hides it.
+    Panel& panel() const;
     void OnSkip();
     void OnClaim();
 

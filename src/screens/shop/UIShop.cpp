@@ -79,6 +79,7 @@ UIShop& UIShop::Build(GameObject& parent, IMainScreens* mainScreens, std::string
         root = &UiBuilder::CreatePanel(std::string(name), parent, UiAnchors::Stretch()).gameObject();
     }
     root->SetName(std::string(name));
+    if (root->GetComponent<Panel>() == nullptr) root->AddComponent<Panel>();
 
     // The skins go onto their panels before the shop wakes, so it finds them all.
     const bool newUnlock = GameConfig::ABNewUnlock();
@@ -196,6 +197,11 @@ void UIShop::OnDestroy() {
 }
 
 // ---- Operations ----
+
+Panel& UIShop::panel() const {
+    // Build makes the root a panel whether or not the layout loads.
+    return *gameObject().GetComponent<Panel>();
+}
 
 void UIShop::Show() {
     RefreshCoins();

@@ -15,6 +15,7 @@
 namespace shoal {
 
 class Button;
+class Panel;
 class GameObject;
 class IMainScreens;
 class ScrollView;
@@ -67,6 +68,8 @@ public:
 
     // ---- Operations ----
     void Show() override;
+    // The screen's panel, as the screen controller shows and hides it.
+    Panel& panel() const;
     void UpdateUI();
     void UpdateFishSkin(const std::string& name, bool force);
     std::string_view GetSkinType() const;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "actors/EnvTemplates.h"
 #include "actors/PlayerTargetBehaviour.h"
@@ -15,6 +16,8 @@
 #include "flow/GameFrame.h"
 #include "flow/GameScene.h"
 #include "flow/Ocean.h"
+#include "map/GameMap.h"
+#include "map/MapChunk.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/scene/GameObject.h"
@@ -100,8 +103,10 @@ protected:
         return n;
     }
 
+    // At the floor's depth, as the map puts a cell's things (its wide ground goes on the water).
     GameObject& Floor(const char* path, float x, float z, float yaw = 0.0f) {
-        GameObject* object = CResources::Instantiate(path, float3(x, -Ocean::kFloorDepth, z),
+        const bool wide = std::string_view(path).starts_with("Prefab/Env/P");
+        GameObject* object = CResources::Instantiate(path, float3(x, wide ? 0.0f : -Ocean::kFloorDepth, z),
                                                      glm::angleAxis(yaw, float3(0, 1, 0)), nullptr);
         EXPECT_NE(object, nullptr) << path;
         return *object;
@@ -113,25 +118,41 @@ protected:
 
 TEST_F(FloorAndGlobeScreenshotTest, TheFloorLiesUnderTheFishDarkerAndInTheSeasColour) {
     BuildSeaAndShark();
-    // A reef right under the shark with rocks, corals and weed about it, and a school over it.
+    // Only what this test lays down: the map's own cells go.
+    if (GameMap* map = World::FindObjectOfType<GameMap>(true)) GameObject::Destroy(map->gameObject());
+    Step(1);
+    while (MapChunk* cell = World::FindObjectOfType<MapChunk>(true)) GameObject::Destroy(cell->gameObject());
+    // A cell's ground, rocks, corals and weed about the shark, and a school over a slab of rock.
     Floor("Prefab/Env/P0", 0, 0);
-    Floor("Prefab/Env/G1", 0, 0, 0.4f);
-    Floor("Prefab/Env/G2", 230, -80, 1.2f);
+    Floor("Prefab/Env/G1", -60, 40, 0.4f);
+    Floor("Prefab/Env/G2", 230, -90, 1.2f);
     Floor("Prefab/Env/G3", -240, 70, 2.0f);
     const char* things[] = {"Prefab/Env/E3",  "Prefab/Env/E6",  "Prefab/Env/E7",  "Prefab/Env/E9", "Prefab/Env/E12",
                             "Prefab/Env/E18", "Prefab/Env/E11", "Prefab/Env/E17", "Prefab/Env/E0", "Prefab/Env/E15"};
     for (int i = 0; i < 10; ++i) {
-        const float a = static_cast<float>(i) * 0.628f;
-        Floor(things[i], std::cos(a) * 170.0f + 20.0f, std::sin(a) * 105.0f, a * 2.0f);
+        const float a = static_cast<float>(i) * 0.628f + 0.3f;
+        Floor(things[i], std::cos(a) * 170.0f - 20.0f, std::sin(a) * 105.0f, a * 2.0f);
     }
-    GameFishes::SpawnAt(0, 10, 0.6f, 2, 400, 0);
-    Step(40);
+    // Seen from 120 up, the floor 120 further down shows at half its distance from the eye: the
+    // slab at x = 200 lies under the water's x = 100, where the school swims.
+    Floor("Prefab/Env/E5", 200, 0).transform().localScale = float3(2.0f);
+    GameFishes::SpawnAt(100, 0, 0.6f, 2, 300, 0);
+    // The map's marks over everything: the chevron pointing from the shark to the school, and a
+    // cleared school's burst.
+    GameObject* chevron = CResources::Instantiate(EnvTemplates::kChunkSpawnMarker, float3(40, 0, 0),
+                                                  glm::angleAxis(-glm::half_pi<float>(), float3(0, 1, 0)), nullptr);
+    ASSERT_NE(chevron, nullptr);
+    chevron->transform().localScale = float3(2.0f);
+    ASSERT_NE(CResources::Instantiate(EnvTemplates::kFishSpawnEffect, float3(-40, -50, -30)), nullptr);
+    Step(30);
     Shoot("floor_under_fish.png");
+    const auto gold = [](const uint8_t* p) { return p[0] > 220 && p[1] > 130 && p[1] < 190 && p[2] < 60; };
+    EXPECT_GT(Count(640 + 150, 340, 640 + 240, 380, gold), 30) << "the chevron, as drawn, over the fish";
 
-    // The reef's sand round the shark, seen through the water, with fish over it.
-    const auto expectedSand = [] {
+    // The slab's face, seen through the water.
+    const auto expected = [] {
         const Color water = Ocean::FloorWater(Camera::main()->backgroundColor);
-        return glm::mix(float3(0xF0, 0xD4, 0x9A) / 255.0f, float3(water), water.a) * 255.0f;
+        return glm::mix(float3(0xB4, 0xC2, 0xD6) / 255.0f, float3(water), water.a) * 255.0f;
     };
     const auto near = [](const float3& c, int tolerance) {
         return [c, tolerance](const uint8_t* p) {
@@ -140,23 +161,27 @@ TEST_F(FloorAndGlobeScreenshotTest, TheFloorLiesUnderTheFishDarkerAndInTheSeasCo
         };
     };
     const auto isFish = [](const uint8_t* p) { return Luma(p) < 60 && p[2] > p[0]; };
-    const float3 sand0 = expectedSand();
-    const int sandPixels = Count(540, 260, 740, 460, near(sand0, 12));
-    EXPECT_GT(sandPixels, 200 * 200 / 10) << "the reef's sand shows, in the water's colour";
-    EXPECT_GT(Count(540, 260, 740, 460, isFish), 300) << "fish are drawn over it, not under";
-    // Darker than the sand itself, and than the open sea.
+    // The slab under water x = 100: 100 units right of the middle, 1280 pixels for 1.25 × 120 × 16 / 9 units.
+    const int cx = 640 + static_cast<int>(100.0f * 1280.0f / (1.25f * 120.0f * 16.0f / 9.0f));
+    const int x0 = cx - 60, x1 = cx + 60, y0 = 360 - 40, y1 = 360 + 40;
+    const float3 slab0 = expected();
+    const int slabPixels = Count(x0, y0, x1, y1, near(slab0, 12));
+    EXPECT_GT(slabPixels, 600) << "the slab shows, in the water's colour";
+    EXPECT_GT(Count(x0, y0, x1, y1, isFish), 100) << "the school is drawn over it, not under";
+    // Darker than the rock itself, and than the open sea.
     const Color sea = Camera::main()->backgroundColor;
-    EXPECT_LT(sand0.r + sand0.g + sand0.b, (0xF0 + 0xD4 + 0x9A) * 0.85f);
-    EXPECT_LT(0.299f * sand0.r + 0.587f * sand0.g + 0.114f * sand0.b,
+    EXPECT_LT(slab0.r + slab0.g + slab0.b, (0xB4 + 0xC2 + 0xD6) * 0.85f);
+    EXPECT_LT(0.299f * slab0.r + 0.587f * slab0.g + 0.114f * slab0.b,
               255.0f * (0.299f * sea.r + 0.587f * sea.g + 0.114f * sea.b));
 
-    // Another theme tints the same floor: the sand takes the new sea's colour.
+    // Another theme tints the same floor: the slab takes the new sea's colour.
     GameColors::SetTheme(5);
     Step(150);
     Shoot("floor_under_fish_theme5.png");
-    const float3 sand5 = expectedSand();
-    EXPECT_GT(sand5.r - sand0.r, 8.0f) << "theme 5's sea is redder";
-    EXPECT_GT(Count(540, 260, 740, 460, near(sand5, 12)), sandPixels / 2);
+    const float3 slab5 = expected();
+    EXPECT_GT(slab5.r - slab0.r, 8.0f) << "theme 5's sea is redder";
+    EXPECT_GT(Count(x0, y0, x1, y1, near(slab5, 12)), slabPixels / 2);
+    EXPECT_LT(Count(x0, y0, x1, y1, near(slab0, 6)), slabPixels / 4);
 }
 
 // The globes in a landscape and a portrait window.

@@ -286,5 +286,22 @@ TEST_F(UIMissionTest, ALevelEndRemovesBonusWindowsAndKeepsTheMainOne) {
     EXPECT_EQ(UIMission::Instance(), main);
 }
 
+TEST_F(UIMissionTest, AWindowMadeUnderAHiddenPanelIsSetUpBeforeItShows) {
+    screen.root()->SetActive(false);
+    GameOptions::SetMission(0);
+    UIMission* main = UIMission::CreateMain(Screen());
+    ASSERT_NE(main, nullptr);
+    UIMission* gone = UIMission::CreateWindow(Screen());
+    ASSERT_NE(gone, nullptr);
+    GameObject::Destroy(gone->gameObject());  // never shown: it must still let go of the level end
+    ui->Step(1);
+    EXPECT_EQ(main->layout().root()->GetComponent<RectTransform>()->anchoredPosition, float2(0, -200));
+    screen.root()->SetActive(true);
+    ui->Step(1);
+    EXPECT_TRUE(main->IsHidden());
+    EXPECT_FALSE(ui->Visible(std::string(kBar) + "/Bg"));
+    GameCore::OnLevelEnd.Raise();
+}
+
 }  // namespace
 }  // namespace shoal

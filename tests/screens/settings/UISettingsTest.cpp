@@ -73,6 +73,9 @@ TEST_F(UISettingsTest, VibrationAndQualityToggleAndAreKept) {
     EXPECT_GE(main.postEffects, 2) << "the post effect follows the quality";
     ASSERT_TRUE(ui->Press("UI/Options/VibrateButton"));
     EXPECT_FALSE(GameOptions::Vibrate());
+    ASSERT_TRUE(ui->Press("UI/Options/InvertButton"));
+    EXPECT_TRUE(GameOptions::Invert());
+    EXPECT_EQ(Sprite("UI/Options/InvertButton/Invert"), "toggle_on");
     // A restart reads them back.
     GameOptions::Init();
     EXPECT_FALSE(GameOptions::QualityHi());

@@ -82,8 +82,13 @@ protected:
         ResetGame();
     }
 
+    // The game canvas's "UI" container, where the screen controller puts its panels.
     GameObject& Canvas() {
-        if (_canvas == nullptr) _canvas = UiLayout::Build("game").root();
+        if (_canvas == nullptr) {
+            const UiLayout game = UiLayout::Build("game");
+            GameObject* container = game.FindObject("UI");
+            _canvas = container != nullptr ? container : game.root();
+        }
         return *_canvas;
     }
     // Opens `ids` (besides "shark").
