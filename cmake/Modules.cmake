@@ -93,7 +93,7 @@ function(shoal_test_support)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   add_library(shoal_test_support STATIC ${srcs})
   target_include_directories(shoal_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(shoal_test_support PUBLIC shoal_all)
+  target_link_libraries(shoal_test_support PUBLIC shoal_platform)
   shoal_warnings(shoal_test_support)
 endfunction()
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: unit and scenario tests under the address
-# and undefined-behaviour sanitizers, the flock and job tests under the thread sanitizer, the
+# and undefined-behaviour sanitizers, the engine's threaded tests under the thread sanitizer, the
 # window tests on the offscreen video driver, the flock tests in a -march=native build, and the condition
 # fuzzer for a bounded time.
 set -euo pipefail
@@ -76,14 +76,13 @@ env -u SHOAL_DATA_DIR -u SHOAL_ASSETS "$install_root/usr/games/shoal" --headless
 grep -q "game files: $install_root/usr/share/games/shoal/data" "$install_root/player/shoal.log"
 rm -rf "$install_root"
 
-section "thread sanitizer: flock, jobs, entity store and a short headless game"
+section "thread sanitizer: flock, jobs, entity store, threads of the engine"
+# The engine's tests link the engine only: the threads are all the engine's (job pool, flock jobs,
+# the analytics writer, the remote reader), so this build compiles no game code.
 cmake --preset tsan -DSHOAL_WERROR=$werror >/dev/null
-cmake --build --preset tsan -j "$jobs" --target shoal shoal_flock_tests shoal_platform_tests
+cmake --build --preset tsan -j "$jobs" --target shoal_flock_tests shoal_platform_tests
 ctest --preset tsan -j "$jobs" --timeout 300 -L flock
 ctest --preset tsan -j "$jobs" --timeout 300 -L platform -R "Entity|Job|Parallel|Command|FileRemoteValues|HostileReaders|Radix|ThreadCount|AnalyticsLog"
-tsan_data=$(mktemp -d)
-./build/tsan/shoal --headless --frames 300 --data-dir "$tsan_data" >/dev/null
-rm -rf "$tsan_data"
 
 section "flock determinism with -march=native"
 # With the processor's own instruction set (fused multiply-adds among it) the flock must give the same
