@@ -105,11 +105,6 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
 
 namespace {
 
-// The fish tank around the shark, topped up to this level's and the tank upgrade's size.
-void FillTank() {
-    GameFishes::Spawn(GameOptions::UFishInTank(GameOptions::UFishLevel()), GameOptions::Mission());
-}
-
 // The HUD widgets' coin flight as the end and welcome-back screens start it: each Spawn's two
 // calls are heard once, then let go.
 class CoinCollectionFlight final : public Component, public ICoinFlight {
@@ -443,10 +438,10 @@ void BuildGameScene(const GameSceneSettings& /*settings*/) {
         main.PostEffect = &vignette->AddComponent<Vignette>();
         main.PostEffect->Build();
     }
-    // The next level's map: the fish go first, then the cells are made again.
+    // The next level's map: the fish go first, then the cells are made again; the map brings the
+    // tank's school around the start itself (from the second level on).
     main.regenerateMap = [] {
         GameFishes::RemoveAll();
-        FillTank();
         GameMap::Init();
     };
     GameHooks hooks = GameHooks::Current();
