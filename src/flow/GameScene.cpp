@@ -106,11 +106,6 @@ PlayerTargetBehaviour& BuildSeaAndShark() {
 
 namespace {
 
-// The fish tank around the shark, topped up to this level's and the tank upgrade's size.
-void FillTank() {
-    GameFishes::Spawn(GameOptions::UFishInTank(GameOptions::UFishLevel()), GameOptions::Mission());
-}
-
 // The HUD widgets' coin flight as the end and welcome-back screens start it: each Spawn's two
 // calls are heard once, then let go.
 class CoinCollectionFlight final : public Component, public ICoinFlight {
@@ -294,7 +289,13 @@ UIBooster* BuildHud(Main& main, GameObject& container) {
         game.resetHealthBar = [&health] { health.Reset(); };
     }
     if (game.Energy != nullptr) UIEnergy::Build(*game.Energy);
+    // The level bar at the bottom: the top belongs to the mission window.
     UILevel& level = UILevel::Build(panel->gameObject());
+    if (auto* rect = level.gameObject().GetComponent<RectTransform>()) {
+        rect->SetAnchors({0.5f, 0}, {0.5f, 0});
+        rect->pivot = {0.5f, 0};
+        rect->anchoredPosition = {0, 60};
+    }
     game.Level = &level.gameObject();
     game.resetLevel = [&level] { level.Reset(); };
     UIBooster& booster = UIBooster::Build(panel->gameObject());
@@ -439,10 +440,10 @@ void BuildGameScene(const GameSceneSettings& /*settings*/) {
         main.PostEffect = &vignette->AddComponent<Vignette>();
         main.PostEffect->Build();
     }
-    // The next level's map: the fish go first, then the cells are made again.
+    // The next level's map: the fish go first, then the cells are made again; the map brings the
+    // tank's school around the start itself (from the second level on).
     main.regenerateMap = [] {
         GameFishes::RemoveAll();
-        FillTank();
         GameMap::Init();
     };
     GameHooks hooks = GameHooks::Current();

@@ -31,6 +31,8 @@ protected:
         // The first level's guides have been seen: they would pause play.
         PlayerPrefs::SetString("FishGuide1", "noFirst");
         PlayerPrefs::SetString("FishGuide2", "noFirst");
+        // The second day: the map brings its school around the start (the first has none).
+        GameOptions::SetMission(1);
         InstallGameFrame();
         BuildGameScene({600, 7});
     }

@@ -6,6 +6,7 @@
 #include "flock/UpdateBoidsColorSystem.h"
 #include "game/GameCore.h"
 #include "game/MissionWindow.h"
+#include "map/GameSea.h"
 #include "missions/GameMissions.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
@@ -108,10 +109,12 @@ void UIGame::Start() {
     _currentScore = 0;
     _lastTime = Time::RealtimeSinceStartup();
     if (AreaName != nullptr) UiTweens::Fade(*AreaName, 0, 0.1f);
+    _areaToken = GameSea::OnNewArea.Subscribe([this] { OnNewArea(Lang::Tr(GameSea::AreaName())); });
 }
 
 void UIGame::OnDestroy() {
     GameCore::OnFishEated.Unsubscribe(_fishToken);
+    if (_areaToken != 0) GameSea::OnNewArea.Unsubscribe(_areaToken);
     for (GameObject* w : {_mission, _achMission}) {
         if (w == nullptr) continue;
         if (auto* watch = w->GetComponent<WindowWatch>()) watch->slot = nullptr;
@@ -150,11 +153,18 @@ void UIGame::Show() {
     _adsForLifeUsed = false;
     if (resetLevel) resetLevel();
     if (resetHealthBar) resetHealthBar();
-    // Without the HUD's own health bar, the plain one stands in from the start.
-    SetShown(HealthBar, !resetHealthBar);
+    // The level bar carries the shark's health; without it the health bar (or the plain one)
+    // stands in from the start.
+    SetShown(Level, Level != nullptr && _useLevels);
+    SetShown(HealthBar, Level == nullptr || !_useLevels);
     if (LevelLabel != nullptr) LevelLabel->SetText(LevelTitleUpper());
     if (MissionTitle != nullptr) MissionTitle->SetText(LevelTitle());
     if (MissionDescr != nullptr) MissionDescr->SetText(Lang::Tr(GameMissions::Mission().title));
+    // The banner announces the level; the mission window keeps the goal on screen afterwards.
+    if (Mission != nullptr) {
+        Tweens::Kill(Mission);
+        OnMissionShowComplete();
+    }
     SignFish::SetSignFish(false);
     if (Score != nullptr) {
         Tweens::Kill(Score);
@@ -245,8 +255,12 @@ void UIGame::ShowAreaName(const std::string& message, float delay) {
     Tweens::Kill(AreaName);
     AreaName->gameObject().SetActive(true);
     AreaName->SetText(message);
-    UiTweens::Fade(*AreaName, 1, 1);
-    UiTweens::Fade(*AreaName, 0, 1).SetDelay(delay).OnComplete([this] { SetShown(AreaName, false); });
+    // In over a second; the fade out starts `delay` seconds after the show.
+    Sequence s = Tweens::NewSequence();
+    s.SetTarget(AreaName);
+    s.Append(UiTweens::Fade(*AreaName, 1, 1));
+    s.Insert(delay, UiTweens::Fade(*AreaName, 0, 1));
+    s.OnComplete([this] { SetShown(AreaName, false); });
 }
 
 void UIGame::FishEatedHandler() {

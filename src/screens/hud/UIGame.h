@@ -146,6 +146,7 @@ private:
     GameObject* _mission = nullptr;
     GameObject* _achMission = nullptr;
     EventToken _fishToken = 0;
+    EventToken _areaToken = 0;
     RewardedOffer _signOffer;
     RewardedOffer _lifeOffer;
 };

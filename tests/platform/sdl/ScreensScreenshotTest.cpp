@@ -173,7 +173,7 @@ TEST_P(ScreensScreenshotTest, EveryScreenOfTheLevelLoopReads) {
     EXPECT_GT(Variety(), 40) << name;
     EXPECT_GT(CountIn("GameCanvas/UI/InGame/Top/LevelLabel", kWhite, 20), 200) << name;
     EXPECT_GT(CountIn("GameCanvas/UI/InGame/Top/Score", kWhite, 20), 100) << name;
-    EXPECT_GT(CountIn("GameCanvas/UI/InGame/Mission", 0xF9D041, 40), 100) << name;  // the day's name in sand
+    EXPECT_TRUE(OnScreen("GameCanvas/UI/InGame/LevelBar")) << name;  // the level bar with the health
 
     main().SetCameraBooster(true);
     Frames(2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ protected:
     void SetUp() override {
         test::ResetGame();
         PrefsFixture::SetUp();
+        harness.emplace();
         ads = &AdSlot::emplace<test::ScriptedAds>();
         GameConfig::InitDefaults();
         GameOptions::Init();
@@ -86,11 +88,12 @@ protected:
     void TearDown() override {
         IMainScreens::Install(nullptr);
         World::Reset();
+        harness.reset();
         PrefsFixture::TearDown();
     }
     void ShowAndWait(int frames = 5) {
         end->Show();
-        ui.Step(frames);
+        harness->Step(frames);
     }
     std::string ScoreText() const { return end->Score->VisibleText(); }
 
@@ -100,7 +103,8 @@ protected:
     UiLayout layout;
     TimedCoinFlight* flight = nullptr;
     UIEndGame* end = nullptr;
-    UiTestHarness ui;
+    // Made after the reset, which clears the frame steps it adds (tweens among them).
+    std::optional<UiTestHarness> harness;
 };
 
 TEST_F(UIEndGameTest, AGoldLevelIsWonWhateverTheMissionSaysAndAdvances) {
@@ -173,11 +177,11 @@ TEST_F(UIEndGameTest, ARevivedOrAdlessFailureOffersNoRevive) {
     // A revive ad that brings nothing returns to the choice.
     ads->results = {AdResult::Failed};
     end->Revive->Click();
-    ui.Step(2);
+    harness->Step(2);
     EXPECT_TRUE(end->Skip->interactable());
     EXPECT_TRUE(main.calls.empty() || main.calls.back() != "revive");
     end->Revive->Click();
-    ui.Step(2);
+    harness->Step(2);
     EXPECT_EQ(main.calls.back(), "revive");
 }
 
@@ -187,7 +191,7 @@ TEST_F(UIEndGameTest, ASkippedTimesThreeAdPaysThePlainClaimWithoutAnInterstitial
     ShowAndWait();
     ads->results = {AdResult::Failed};
     end->ClaimMore->Click();
-    ui.Step(120);
+    harness->Step(120);
     EXPECT_EQ(GameOptions::Coins(), 346);
     EXPECT_EQ(main.calls.back(), "menu:post_level:skip");
 }
@@ -208,11 +212,11 @@ TEST_F(UIEndGameTest, ALevelEndingInFiveRevealsItsCreatureForTwoSeconds) {
     GameMissions::SetValue(GameMissions::KeyGold, 100000);
     GameOptions::LevelIsGold = true;
     end->Show();
-    ui.Step(2);
+    harness->Step(2);
     EXPECT_TRUE(end->OpenContainer->activeSelf());
     EXPECT_EQ(end->OpenName->text(), "海龟");
     EXPECT_FALSE(end->Claim->gameObject().activeSelf() || end->ClaimMore->gameObject().activeSelf());
-    ui.Step(125);
+    harness->Step(125);
     EXPECT_FALSE(end->OpenContainer->activeSelf());
     EXPECT_TRUE(end->ClaimMore->gameObject().activeSelf());
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "flock/UpdateBoidsColorSystem.h"
 #include "game/GameCore.h"
+#include "map/GameSea.h"
 #include "missions/GameMissions.h"
 #include "platform/Time.h"
 #include "platform/scene/World.h"
@@ -47,6 +50,7 @@ protected:
     void SetUp() override {
         test::ResetGame();
         PrefsFixture::SetUp();
+        harness.emplace();
         ads = &AdSlot::emplace<test::ScriptedAds>();
         GameConfig::InitDefaults();
         GameOptions::Init();
@@ -65,11 +69,13 @@ protected:
         game->SignContent = layout.Find<Text>("SignContent");
         game->RewardPanel = layout.FindObject("RewardPanel");
         game->Score = layout.Find<Text>("Score");
+        game->AreaName = layout.Find<Text>("AreaName");
         game->Bind();
-        ui.Step(1);
+        harness->Step(1);
     }
     void TearDown() override {
         World::Reset();
+        harness.reset();
         Time::SetClock(nullptr);
         PrefsFixture::TearDown();
     }
@@ -91,7 +97,8 @@ protected:
     UiLayout canvas;
     UiLayout layout;
     UIGame* game = nullptr;
-    UiTestHarness ui;
+    // Made after the reset, which clears the frame steps it adds (tweens among them).
+    std::optional<UiTestHarness> harness;
 };
 
 TEST_F(UIGameTest, TwentyOneQuickFishStartACombpAndTwoQuietSecondsEndIt) {
@@ -102,7 +109,7 @@ TEST_F(UIGameTest, TwentyOneQuickFishStartACombpAndTwoQuietSecondsEndIt) {
     EXPECT_TRUE(game->comboStarted());
     EXPECT_EQ(GameOptions::LevelComboFishes, 21);
     EXPECT_TRUE(game->Combo->activeSelf());
-    ui.Step(125);
+    harness->Step(125);
     EXPECT_FALSE(game->comboStarted());
     EXPECT_FALSE(game->Combo->activeSelf());
     // A slow fish starts the chain again.
@@ -142,11 +149,11 @@ TEST_F(UIGameTest, AcceptingTheSignOfferMarksTheFishAndEveryWayOutLetsPlayGoOn) 
     EXPECT_FALSE(SignFish::IsSignFish());
     ads->results = {AdResult::Failed};
     game->SignAccept->Click();
-    ui.Step(2);
+    harness->Step(2);
     EXPECT_TRUE(SignShown());
     EXPECT_FALSE(SignFish::IsSignFish());
     game->SignAccept->Click();
-    ui.Step(2);
+    harness->Step(2);
     EXPECT_TRUE(SignFish::IsSignFish());
     EXPECT_FALSE(SignShown());
     EXPECT_FALSE(GameCore::Pause);
@@ -165,9 +172,21 @@ TEST_F(UIGameTest, TheScoreLineIsEmptyOnTheFirstAndBossLevels) {
     for (const auto& [level, empty] : {std::pair{0, true}, std::pair{9, true}, std::pair{3, false}}) {
         StartLevel(level);
         GameOptions::LevelScore = 50;
-        ui.Step(2);
+        harness->Step(2);
         EXPECT_EQ(game->Score->text().empty(), empty) << level;
     }
+}
+
+TEST_F(UIGameTest, ANewSeaAreaShowsItsNameForFiveSeconds) {
+    StartLevel(3);
+    GameSea::OnNewArea.Raise();
+    harness->Step(30);
+    EXPECT_TRUE(game->AreaName->gameObject().activeSelf());
+    EXPECT_GT(game->AreaName->color.a, 0.3f);
+    harness->Step(4 * 60);
+    EXPECT_TRUE(game->AreaName->gameObject().activeSelf());  // still read after 4.5 s
+    harness->Step(2 * 60);
+    EXPECT_FALSE(game->AreaName->gameObject().activeSelf());
 }
 
 }  // namespace

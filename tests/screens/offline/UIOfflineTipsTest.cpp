@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -24,11 +26,13 @@ protected:
     void SetUp() override {
         test::ResetGame();
         PrefsFixture::SetUp();
+        harness.emplace();
         ads = &AdSlot::emplace<test::ScriptedAds>();
         GameConfig::InitDefaults();
     }
     void TearDown() override {
         World::Reset();
+        harness.reset();
         PrefsFixture::TearDown();
     }
     // The panel as the game builds it, shown.
@@ -41,7 +45,7 @@ protected:
         tips.text = layout.Find<Text>("text");
         tips.title = layout.Find<Text>("title");
         tips.Bind();
-        ui.Step(1);
+        harness->Step(1);
         tips.Show();
         return tips;
     }
@@ -49,7 +53,8 @@ protected:
     test::ScriptedAds* ads = nullptr;
     UiLayout canvas;
     UiLayout layout;
-    UiTestHarness ui;
+    // Made after the reset, which clears the frame steps it adds (tweens among them).
+    std::optional<UiTestHarness> harness;
 };
 
 TEST_F(UIOfflineTipsTest, TwoLevelUpsRaiseTheRateTo140AndSurviveARestart) {
@@ -58,7 +63,7 @@ TEST_F(UIOfflineTipsTest, TwoLevelUpsRaiseTheRateTo140AndSurviveARestart) {
     EXPECT_EQ(tips.title->text(), "等级1");
     for (int i = 0; i < 2; ++i) {
         tips.OpenAD->Click();
-        ui.Step(2);
+        harness->Step(2);
     }
     EXPECT_EQ(tips.text->text(), "离线收益：140");
     EXPECT_EQ(tips.title->text(), "等级3");
@@ -76,7 +81,7 @@ TEST_F(UIOfflineTipsTest, WithoutAnAdTheButtonHidesAndAFailedAdChangesNothing) {
     ads->results = {AdResult::Failed};
     UIOfflineTips& tips = Build();
     tips.OpenAD->Click();
-    ui.Step(2);
+    harness->Step(2);
     EXPECT_EQ(GameConfig::IntValue(GameConfig::c_idle_coins_hour), 100);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::OfflineLevel, 1), 1);
     ads->ready = false;
