@@ -13,7 +13,7 @@ debug_flags=()
 if [ "${CI:-}" = "true" ]; then
   werror=ON
   # Line tables are all a sanitizer report needs; full debug information only slows the CI build.
-  debug_flags=(-DCMAKE_CXX_FLAGS_DEBUG=-g1)
+  debug_flags=("-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1")
 fi
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
