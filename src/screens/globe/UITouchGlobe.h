@@ -14,7 +14,7 @@ class GlobeView;
 class UITouchGlobe : public Component {
 public:
     float Scale = 0.78f;   // the copy's radius, of the ring's
-    float Opacity = 0.7f;  // seen through, so the sea under the stick stays readable
+    float Opacity = 0.35f;  // faint: the stick is often pressed over the shark itself, which must show
 
     // Adds the joystick globe under `parent` (an element of a canvas): one call from the HUD.
     static UITouchGlobe& Attach(GameObject& parent);
