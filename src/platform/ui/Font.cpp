@@ -16,6 +16,9 @@
 
 namespace shoal {
 namespace {
+// At namespace scope and above the registration: a function's static made at first use would be
+// destroyed before the reset that runs at exit, which would then free it a second time.
+std::unique_ptr<Font> g_defaultFont;
 [[maybe_unused]] const bool kResetRegistered = Services::Register("Font", &Font::Reset, ServiceTier::Scene);
 }  // namespace
 
@@ -52,8 +55,7 @@ constexpr int kAtlasMax = 2048;
 constexpr int kPadding = 1;
 
 std::unique_ptr<Font>& DefaultFont() {
-    static std::unique_ptr<Font> font;
-    return font;
+    return g_defaultFont;
 }
 
 uint64_t Key(char32_t codepoint, int pixels) {

@@ -14,14 +14,16 @@
 
 namespace shoal {
 namespace {
+// At namespace scope and above the registration: a function's static made at first use would be
+// destroyed before the reset that runs at exit, which would then free it a second time.
+std::unique_ptr<UiAtlas> g_defaultAtlas;
 [[maybe_unused]] const bool kResetRegistered = Services::Register("UiAtlas", &UiAtlas::Reset, ServiceTier::Scene);
 }  // namespace
 
 namespace {
 
 std::unique_ptr<UiAtlas>& DefaultAtlas() {
-    static std::unique_ptr<UiAtlas> atlas;
-    return atlas;
+    return g_defaultAtlas;
 }
 
 }  // namespace
