@@ -13,7 +13,7 @@ class GlobeView;
 // never more than one.
 class UITouchGlobe : public Component {
 public:
-    float Scale = 0.78f;   // the copy's radius, of the ring's
+    float Scale = 0.78f;    // the copy's radius, of the ring's
     float Opacity = 0.35f;  // faint: the stick is often pressed over the shark itself, which must show
 
     // Adds the joystick globe under `parent` (an element of a canvas): one call from the HUD.
