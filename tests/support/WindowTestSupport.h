@@ -1,6 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "platform/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/ui/UiRect.h"
 
 namespace shoal::test {
 
@@ -13,6 +20,23 @@ inline SdlBackendOptions OffscreenWindow(int2 size) {
     options.vsync = false;
     options.size = size;
     return options;
+}
+
+// How many pixels of `image` inside `rect` (screen pixels, clipped to the image) pass `test`, which
+// sees each pixel's four bytes.
+inline int CountPixels(const ImageRGBA& image, const UiRect& rect, const std::function<bool(const uint8_t*)>& test) {
+    int n = 0;
+    const int top = std::max(0, static_cast<int>(rect.min.y));
+    const int bottom = std::min(image.height, static_cast<int>(rect.max.y));
+    const int left = std::max(0, static_cast<int>(rect.min.x));
+    const int right = std::min(image.width, static_cast<int>(rect.max.x));
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+            n += test(&image.pixels[at]) ? 1 : 0;
+        }
+    }
+    return n;
 }
 
 }  // namespace shoal::test

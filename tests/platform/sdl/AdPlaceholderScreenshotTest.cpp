@@ -61,17 +61,7 @@ protected:
         backend->Present();
     }
     int Count(const UiRect& r, const std::function<bool(const uint8_t*)>& test) const {
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(pixels.height, static_cast<int>(r.max.y));
-             ++y) {
-            for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(pixels.width, static_cast<int>(r.max.x));
-                 ++x) {
-                const size_t at =
-                    (static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x)) * 4;
-                n += test(&pixels.pixels[at]) ? 1 : 0;
-            }
-        }
-        return n;
+        return test::CountPixels(pixels, r, test);
     }
     static bool Near(const uint8_t* p, int r, int g, int b, int tolerance = 20) {
         return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;

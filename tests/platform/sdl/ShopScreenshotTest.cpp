@@ -80,17 +80,7 @@ protected:
         backend->Present();
     }
     int Count(const UiRect& r, const std::function<bool(const uint8_t*)>& test) const {
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(pixels.height, static_cast<int>(r.max.y));
-             ++y) {
-            for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(pixels.width, static_cast<int>(r.max.x));
-                 ++x) {
-                const size_t i =
-                    (static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x)) * 4;
-                n += test(&pixels.pixels[i]) ? 1 : 0;
-            }
-        }
-        return n;
+        return test::CountPixels(pixels, r, test);
     }
     static UiRect RectOf(const GameObject& object) { return object.GetComponent<RectTransform>()->ScreenRect(); }
     static bool Dark(const uint8_t* p) { return p[0] < 60 && p[1] < 80 && p[2] < 110; }

@@ -60,15 +60,7 @@ protected:
     }
     // Pixels in a screen rectangle that pass a test.
     int Count(const UiRect& r, const std::function<bool(const uint8_t*)>& test) const {
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(pixels.height, static_cast<int>(r.max.y));
-             ++y) {
-            for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(pixels.width, static_cast<int>(r.max.x));
-                 ++x) {
-                n += test(At(x, y)) ? 1 : 0;
-            }
-        }
-        return n;
+        return test::CountPixels(pixels, r, test);
     }
     static bool Near(const uint8_t* p, int r, int g, int b, int tolerance = 24) {
         return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;

@@ -92,17 +92,7 @@ protected:
     }
 
     int Count(const UiRect& r, const std::function<bool(const uint8_t*)>& test) const {
-        int n = 0;
-        for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(pixels.height, static_cast<int>(r.max.y));
-             ++y) {
-            for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(pixels.width, static_cast<int>(r.max.x));
-                 ++x) {
-                const size_t i =
-                    (static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x)) * 4;
-                n += test(&pixels.pixels[i]) ? 1 : 0;
-            }
-        }
-        return n;
+        return test::CountPixels(pixels, r, test);
     }
 
     int2 size{0, 0};
