@@ -29,6 +29,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from pngfile import write_png  # noqa: E402
+from shapes import INF, S, circle, clamp01, grow, hexc, inter, mix, poly, ring, star, sub  # noqa: E402,F401
 
 PPU = 100.0       # model pixels per world unit of the model (before the game's scale)
 SAMPLES = 2       # supersampling per axis
@@ -46,33 +47,7 @@ MOUTH = (0.36, 0.06, 0.12)
 GOLD = (1.0, 0.63, 0.0)        # the themes' gold
 
 
-def hexc(text):
-    text = text.lstrip("#")
-    return tuple(int(text[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
-
-
-def mix(a, b, t):
-    return tuple(a[i] * (1 - t) + b[i] * t for i in range(3))
-
-
-def clamp01(v):
-    return 0.0 if v < 0.0 else (1.0 if v > 1.0 else v)
-
-
 # --- shapes: a distance function in model pixels (negative inside) and a bounding box ----------
-
-class S:
-    __slots__ = ("f", "bb")
-
-    def __init__(self, f, bb):
-        self.f, self.bb = f, bb
-
-
-INF = 1e9
-
-
-def circle(cx, cy, r):
-    return S(lambda x, y: math.hypot(x - cx, y - cy) - r, (cx - r, cy - r, cx + r, cy + r))
 
 
 def ellipse(cx, cy, rx, ry):
@@ -90,60 +65,14 @@ def capsule(ax, ay, bx, by, r):
     return S(f, (min(ax, bx) - r, min(ay, by) - r, max(ax, bx) + r, max(ay, by) + r))
 
 
-def poly(pts):
-    """Any simple polygon, exact distance."""
-    n = len(pts)
-
-    def f(x, y):
-        d = INF
-        s = 1.0
-        j = n - 1
-        for i in range(n):
-            vi, vj = pts[i], pts[j]
-            ex, ey = vj[0] - vi[0], vj[1] - vi[1]
-            wx, wy = x - vi[0], y - vi[1]
-            t = clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey or 1e-9))
-            bx, by = wx - ex * t, wy - ey * t
-            d = min(d, bx * bx + by * by)
-            c1 = y >= vi[1]
-            c2 = y < vj[1]
-            c3 = ex * wy > ey * wx
-            if (c1 and c2 and c3) or (not c1 and not c2 and not c3):
-                s = -s
-            j = i
-        return s * math.sqrt(d)
-    xs = [p[0] for p in pts]
-    ys = [p[1] for p in pts]
-    return S(f, (min(xs), min(ys), max(xs), max(ys)))
-
-
 def smooth_poly(pts, r):
     """A polygon with its corners rounded by r (grown by r: draw it r smaller)."""
     return grow(poly(pts), r)
 
 
-def grow(s, r):
-    b = s.bb
-    return S(lambda x, y: s.f(x, y) - r, (b[0] - r, b[1] - r, b[2] + r, b[3] + r))
-
-
 def union(*ss):
     bb = (min(s.bb[0] for s in ss), min(s.bb[1] for s in ss), max(s.bb[2] for s in ss), max(s.bb[3] for s in ss))
     return S(lambda x, y: min(s.f(x, y) for s in ss), bb)
-
-
-def inter(a, b):
-    bb = (max(a.bb[0], b.bb[0]), max(a.bb[1], b.bb[1]), min(a.bb[2], b.bb[2]), min(a.bb[3], b.bb[3]))
-    return S(lambda x, y: max(a.f(x, y), b.f(x, y)), bb)
-
-
-def sub(a, b):
-    return S(lambda x, y: max(a.f(x, y), -b.f(x, y)), a.bb)
-
-
-def ring(s, width):
-    b = s.bb
-    return S(lambda x, y: abs(s.f(x, y)) - width, (b[0] - width, b[1] - width, b[2] + width, b[3] + width))
 
 
 def mirror(s):
@@ -172,15 +101,6 @@ def rotated(s, angle, cx, cy):
         dx, dy = x - cx, y - cy
         return s.f(cx + dx * ca + dy * sa, cy - dx * sa + dy * ca)
     return S(f, (min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts)))
-
-
-def star(cx, cy, r_out, r_in, points, turn=0.0):
-    pts = []
-    for k in range(points * 2):
-        a = turn + math.pi * k / points
-        r = r_out if k % 2 == 0 else r_in
-        pts.append((cx + r * math.sin(a), cy - r * math.cos(a)))
-    return poly(pts)
 
 
 def flukes_at(y, span):
