@@ -4,8 +4,6 @@
 
 namespace shoal {
 
-class Transform;
-
 // The mission window ("Prefab/UI/Mission", "Prefab/UI/MissionBar", "Prefab/UI/MissionIcon") as
 // the parts below the screens see it: the map's special places open one when the shark arrives.
 // Found on an instantiated template with GetComponent<IMissionWindow>().
@@ -21,10 +19,6 @@ public:
     // Shows or hides the window; speed 0 does it at once.
     virtual void ShowWindow(float speed) = 0;
     virtual void HideWindow(float speed) = 0;
-    // A random bonus goal for the level (the HUD's bonus windows); nothing by default.
-    virtual void SetRandom() {}
-    // Where the reward coins fly (a UI element; none: they count at once); nothing by default.
-    virtual void SetMissionTarget(Transform* /*target*/) {}
 };
 
 }  // namespace shoal

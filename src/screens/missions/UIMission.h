@@ -65,7 +65,7 @@ public:
 
     // ---- What it shows ----
     void SetMain();
-    void SetRandom() override;
+    void SetRandom();
     // A bonus goal of the kind ("fish", "gold", "distance", "stingray", ...), or the goal of a
     // special place ("atlantis" and the other place kinds of the map).
     void SetMission(const std::string& kind) override;
@@ -88,7 +88,6 @@ public:
     void RemoveWindow(float delay);
     // Where the reward coins fly (nullptr: they are credited at once) and the display they go into.
     void SetMissionTarget(Transform* target, Coins* coins);
-    void SetMissionTarget(Transform* target) override { SetMissionTarget(target, nullptr); }
     // The HUD's tip check (UIGame::achievementTip): writes the next reached shark or gold rank into
     // `window` as a tip; false when none is reached or the window is no UIMission.
     static bool FillAchievementTip(IMissionWindow& window);
