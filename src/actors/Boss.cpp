@@ -30,11 +30,6 @@ constexpr const char* kSkins[] = {"shark",         "foxshark",   "bonnethead", "
 constexpr float kDarkSeconds = 3;
 const Color kAngry{1, 0.6f, 0.6f, 1};  // the boss is tinted until it turns edible
 
-Color WithAlpha(Color c, float alpha) {
-    c.a = alpha;
-    return c;
-}
-
 }  // namespace
 
 std::string Boss::SkinFor(int bossesBeaten) {

@@ -49,11 +49,6 @@ constexpr Hunter::Kind kKinds[] = {
 };
 constexpr Hunter::Kind kMegalodon{"megalodon", 1, 1, 1};
 
-Color WithAlpha(Color c, float alpha) {
-    c.a = alpha;
-    return c;
-}
-
 // The boosters' switches go back with the rest of the run's state.
 const bool kStaticsReset = Services::Register(
     "Hunter statics",

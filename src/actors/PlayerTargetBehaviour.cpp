@@ -51,7 +51,7 @@ struct Statics {
     GameObject* boss = nullptr;
 };
 
-Statics& S() {
+Statics& playerTargetBehaviourState() {
     return Locator<Statics, ServiceTier::Scene>::value();
 }
 
@@ -92,10 +92,6 @@ float AngleToForward(const float3& from) {
     return -glm::degrees(std::atan2(from.x, from.z));
 }
 
-float3 LocalEuler(const Transform& t) {
-    return glm::degrees(glm::eulerAngles(t.localRotation));
-}
-
 }  // namespace
 
 PlayerTargetBehaviour::PlayerTargetBehaviour() {
@@ -104,11 +100,12 @@ PlayerTargetBehaviour::PlayerTargetBehaviour() {
 
 PlayerTargetBehaviour::~PlayerTargetBehaviour() {
     BoidSystem::KilledBoidTypeAt.Unsubscribe(_eatToken);
-    if (Locator<Statics, ServiceTier::Scene>::has_value() && S().instance == this) S().instance = nullptr;
+    if (Locator<Statics, ServiceTier::Scene>::has_value() && playerTargetBehaviourState().instance == this)
+        playerTargetBehaviourState().instance = nullptr;
 }
 
 PlayerTargetBehaviour* PlayerTargetBehaviour::Instance() {
-    Statics& s = S();
+    Statics& s = playerTargetBehaviourState();
     if (!s.instance) s.instance = World::FindObjectOfType<PlayerTargetBehaviour>(true);
     return s.instance;
 }
@@ -324,7 +321,7 @@ void PlayerTargetBehaviour::Steer(float dt, const float2& stick) {
     newAngle = AngleToForward(normalizeDirection);
     if (_sharkDirection) {
         Transform& arrow = _sharkDirection->transform();
-        const float3 e = LocalEuler(arrow);
+        const float3 e = arrow.localEulerAngles();
         arrow.localRotation = quaternion(glm::radians(float3(e.x, e.y, AngleToForward(newDirection) - newAngle)));
     }
 
@@ -477,18 +474,18 @@ void PlayerTargetBehaviour::SetRandomFishColor(float time) {
 // ---- Boss ---------------------------------------------------------------------------------
 
 void PlayerTargetBehaviour::SpawnBossObject() {
-    S().boss = CResources::Instantiate("Prefab/Boss");
+    playerTargetBehaviourState().boss = CResources::Instantiate("Prefab/Boss");
     GameOptions::LevelBossEaten = false;
 }
 
 void PlayerTargetBehaviour::KillBoss() {
-    Statics& s = S();
+    Statics& s = playerTargetBehaviourState();
     if (s.boss) GameObject::Destroy(*s.boss);
     s.boss = nullptr;
 }
 
 void PlayerTargetBehaviour::EatBoss() {
-    Statics& s = S();
+    Statics& s = playerTargetBehaviourState();
     PlayerTargetBehaviour* player = Instance();
     if (s.boss && player && player->Head) {
         Transform& boss = s.boss->transform();

@@ -6,16 +6,8 @@
 #include "platform/tween/Tweens.h"
 
 namespace shoal {
-namespace {
-
-float3 LocalEuler(const Transform& t) {
-    return glm::degrees(glm::eulerAngles(t.localRotation));
-}
-
-}  // namespace
-
 void SharkHead::Awake() {
-    _startLocalEulerAngles = LocalEuler(transform());
+    _startLocalEulerAngles = transform().localEulerAngles();
 }
 
 void SharkHead::OnDestroy() {
@@ -24,11 +16,11 @@ void SharkHead::OnDestroy() {
 
 // The jaw opens away from where it rests: −1 when the rest angle lies below the current one.
 float SharkHead::Side() const {
-    return _startLocalEulerAngles.z < LocalEuler(transform()).z ? -1.0f : 1.0f;
+    return _startLocalEulerAngles.z < transform().localEulerAngles().z ? -1.0f : 1.0f;
 }
 
 float3 SharkHead::WithZ(float z) const {
-    const float3 now = LocalEuler(transform());
+    const float3 now = transform().localEulerAngles();
     return float3(now.x, now.y, z);
 }
 

@@ -7,6 +7,7 @@
 
 #include "flock/BoidSteering.h"
 #include "flock/ECSController.h"
+#include "flock/FastFloor.h"
 #include "platform/Services.h"
 #include "platform/ecs/ParallelForEachChunk.h"
 #include "platform/ecs/TransformComponents.h"
@@ -16,7 +17,7 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered =
+[[maybe_unused]] const bool kBoidSystemResetRegistered =
     Services::Register("BoidSystem", &BoidSystem::ResetStatics, ServiceTier::Game);
 }  // namespace
 
@@ -50,14 +51,6 @@ inline ClosestPosition FindClosest(const float3& ref, std::span<const float3> po
         }
     }
     return closest;
-}
-
-// floor without the library call (the baseline instruction set has no rounding instruction); the same
-// value as std::floor.
-inline float FastFloor(float v) {
-    if (!(std::fabs(v) < 2147483648.0f)) return std::floor(v);
-    const float t = static_cast<float>(static_cast<int32_t>(v));
-    return t > v ? t - 1.0f : t;
 }
 
 // The boids' cell keys span [lo, hi].

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "flock/FastFloor.h"
+
 namespace shoal {
 namespace {
 
@@ -16,13 +18,6 @@ inline int Hash(int x, int y) {
 
 inline float Grad(int hash, float x, float y) {
     return kNoiseGradX[hash & 7] * x + kNoiseGradY[hash & 7] * y;
-}
-
-// floor without the library call (the baseline instruction set has no rounding instruction).
-inline float FastFloor(float v) {
-    if (!(std::fabs(v) < 2147483648.0f)) return std::floor(v);
-    const float t = static_cast<float>(static_cast<int32_t>(v));
-    return t > v ? t - 1.0f : t;
 }
 
 // Lattice coordinate modulo 256; the plain cast covers the game's range, fmod the rest.

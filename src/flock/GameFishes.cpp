@@ -31,7 +31,7 @@ struct FishesState {
     std::vector<GameFishes::Row> rows;  // the catalogue, read on first use
 };
 
-FishesState& S() {
+FishesState& gameFishesState() {
     return Locator<FishesState, ServiceTier::Game>::value();
 }
 
@@ -92,7 +92,7 @@ std::vector<GameFishes::Row> ParseRows(std::string_view text) {
 }
 
 const std::vector<GameFishes::Row>& Rows() {
-    std::vector<GameFishes::Row>& rows = S().rows;
+    std::vector<GameFishes::Row>& rows = gameFishesState().rows;
     if (rows.empty()) {
         if (const auto text = Resources::LoadText("fishes")) {
             rows = ParseRows(text->text);
@@ -128,7 +128,7 @@ Pulse DrawPulse(int type, XorShift32& random) {
 }
 
 int MissionKind() {
-    return S().hooks.missionKind ? S().hooks.missionKind() : 0;
+    return gameFishesState().hooks.missionKind ? gameFishesState().hooks.missionKind() : 0;
 }
 
 // The school itself; may throw (the store's allocations) with the fish made so far left standing.
@@ -219,7 +219,7 @@ const GameFishes::Row& GameFishes::RowOf(int type) {
 }
 
 void GameFishes::LoadCatalogue(std::string_view json) {
-    S().rows = ParseRows(json);
+    gameFishesState().rows = ParseRows(json);
 }
 
 std::vector<std::string> GameFishes::Frames(const Row& row) {
@@ -233,15 +233,15 @@ std::vector<std::string> GameFishes::Frames(const Row& row) {
 }
 
 GameFishes::Hooks& GameFishes::hooks() {
-    return S().hooks;
+    return gameFishesState().hooks;
 }
 
 void GameFishes::SetWorld(FlockWorld* world) {
-    S().world = world;
+    gameFishesState().world = world;
 }
 
 FlockWorld* GameFishes::World() {
-    return S().world ? S().world : FlockWorld::Current();
+    return gameFishesState().world ? gameFishesState().world : FlockWorld::Current();
 }
 
 int GameFishes::CreateFish(int Type, int Count, int group, float centerX, float centerZ, float centerArea,
@@ -350,7 +350,7 @@ void GameFishes::RemoveByGroups(std::span<const int32_t> groups) {
 }
 
 void GameFishes::Reset() {
-    S() = FishesState{};
+    gameFishesState() = FishesState{};
 }
 
 }  // namespace shoal

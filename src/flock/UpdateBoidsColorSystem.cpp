@@ -22,7 +22,7 @@ struct ColorState {
     bool signFish = false;
 };
 
-ColorState& S() {
+ColorState& updateBoidsColorSystemState() {
     return Locator<ColorState, ServiceTier::Game>::value();
 }
 
@@ -69,23 +69,23 @@ void PaintChunk(const ecs::ChunkView& chunk, size_t k, const UpdateBoidsColorSys
 }  // namespace
 
 bool SignFish::IsSignFish() {
-    return S().signFish;
+    return updateBoidsColorSystemState().signFish;
 }
 
 void SignFish::SetSignFish(bool on) {
-    S().signFish = on;
+    updateBoidsColorSystemState().signFish = on;
 }
 
 void UpdateBoidsColorSystem::SetPalette(FishPalette palette) {
-    S().palette = std::move(palette);
+    updateBoidsColorSystemState().palette = std::move(palette);
 }
 
 const FishPalette& UpdateBoidsColorSystem::Palette() {
-    return S().palette;
+    return updateBoidsColorSystemState().palette;
 }
 
 Color UpdateBoidsColorSystem::FishColor(int type) {
-    const FishPalette& p = S().palette;
+    const FishPalette& p = updateBoidsColorSystemState().palette;
     return p.fishColor ? p.fishColor(type) : Color(1, 1, 1, 1);
 }
 
@@ -95,7 +95,7 @@ UpdateBoidsColorSystem::UpdateColorJob UpdateBoidsColorSystem::PrepareJob() {
     job.Normal = FishColor(KindNumber(FishKind::Plain));
     job.Gold = FishColor(KindNumber(FishKind::Gold));
     job.Power = FishColor(KindNumber(FishKind::Power));
-    const FishPalette& p = S().palette;
+    const FishPalette& p = updateBoidsColorSystemState().palette;
     if (p.allGoldLevel && p.allGoldLevel()) {
         job.Normal = job.Gold;
         job.Power = job.Gold;
@@ -118,7 +118,7 @@ void UpdateBoidsColorSystem::Run(FlockWorld* world) {
 }
 
 void UpdateBoidsColorSystem::Reset() {
-    S() = ColorState{};
+    updateBoidsColorSystemState() = ColorState{};
 }
 
 }  // namespace shoal

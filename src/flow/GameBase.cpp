@@ -21,7 +21,7 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered =
+[[maybe_unused]] const bool kGameBaseResetRegistered =
     Services::Register("GameBase", &GameBase::ResetForTests, ServiceTier::Game);
 // The driver as the parts below it reach it.
 class BaseDriver final : public IGameDriver {

@@ -25,6 +25,7 @@
 #include "screens/IScreen.h"
 #include "screens/LevelTitle.h"
 #include "screens/MenuUpgrades.h"
+#include "screens/ScreenParts.h"
 #include "screens/Vignette.h"
 #include "screens/missions/UIMission.h"
 #include "screens/offline/GetIdleCoins.h"
@@ -45,13 +46,6 @@ constexpr const char* kPanelNames[kMainPanelCount] = {
     "Menu",       "InGame",        "End",     "Back",        "Shop",     "Shop2",       "Options",
     "Enviroment", "NewSkinUnlock", "IceTips", "OfflineTips", "QuitTips", "Achievement",
 };
-
-void SetShown(GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
-}
-void SetShown(Component* component, bool shown) {
-    if (component != nullptr) component->gameObject().SetActive(shown);
-}
 
 IMissionWindow* WindowOf(GameObject* object) {
     return object != nullptr ? object->GetComponent<IMissionWindow>() : nullptr;

@@ -5,7 +5,8 @@
 namespace shoal {
 namespace {
 
-[[maybe_unused]] const bool kResetRegistered = Services::Register("GameCore", &GameCore::Reset, ServiceTier::Game);
+[[maybe_unused]] const bool kGameCoreResetRegistered =
+    Services::Register("GameCore", &GameCore::Reset, ServiceTier::Game);
 
 class NoDriver final : public IGameDriver {
 public:
@@ -15,20 +16,20 @@ public:
     void DoSoundTap() override {}
 };
 
-using Installed = Locator<IGameDriver>;
+using InstalledDriver = Locator<IGameDriver>;
 
 }  // namespace
 
 IGameDriver& GameCore::Driver() {
     static NoDriver none;
-    return Installed::has_value() ? Installed::value() : none;
+    return InstalledDriver::has_value() ? InstalledDriver::value() : none;
 }
 
 void GameCore::InstallDriver(IGameDriver* driver) {
     if (driver) {
-        Installed::install(*driver);
+        InstalledDriver::install(*driver);
     } else {
-        Installed::reset();
+        InstalledDriver::reset();
     }
 }
 
@@ -36,7 +37,7 @@ void GameCore::Reset() {
     Pause = true;
     OnFishEated.Clear();
     OnLevelEnd.Clear();
-    Installed::reset();
+    InstalledDriver::reset();
 }
 
 }  // namespace shoal

@@ -67,12 +67,12 @@ GameHooks Defaults() {
 }
 
 // What is installed now; a reset goes back to the stand-ins.
-struct Installed {
+struct InstalledHooks {
     GameHooks hooks = Defaults();
 };
 
 GameHooks& Hooks() {
-    return Locator<Installed>::value().hooks;
+    return Locator<InstalledHooks>::value().hooks;
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ void GameHooks::Install(const GameHooks& hooks) {
 }
 
 void GameHooks::Reset() {
-    Locator<Installed>::reset();
+    Locator<InstalledHooks>::reset();
 }
 
 }  // namespace shoal

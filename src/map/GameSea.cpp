@@ -18,7 +18,7 @@ Area& Current() {
     return Locator<Area>::value();
 }
 
-const bool kResetRegistered = Services::Register("GameSea", &GameSea::Reset, ServiceTier::Game);
+const bool kGameSeaResetRegistered = Services::Register("GameSea", &GameSea::Reset, ServiceTier::Game);
 
 }  // namespace
 
@@ -31,7 +31,7 @@ const std::string& GameSea::AreaNameEn() {
 }
 
 void GameSea::Reset() {
-    (void)kResetRegistered;
+    (void)kGameSeaResetRegistered;
     OnNewArea.Clear();
     Current() = {};
 }

@@ -13,7 +13,7 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered =
+[[maybe_unused]] const bool kGameMissionsResetRegistered =
     Services::Register("GameMissions", &GameMissions::ResetForTests, ServiceTier::Game);
 
 // Placeholders of the generated-mission record: every read for a level past the catalogue

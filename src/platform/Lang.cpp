@@ -21,7 +21,7 @@ namespace shoal::Lang {
 namespace {
 
 // Entries are only ever added while a run lasts, so the references Tr hands out stay valid.
-struct State {
+struct LangState {
     std::mutex mutex;
     bool english = false;
     bool loaded = false;
@@ -33,12 +33,12 @@ struct State {
     std::vector<std::string> missing;
 };
 
-State& S() {
-    static State state;
+LangState& langState() {
+    static LangState state;
     return state;
 }
 
-[[maybe_unused]] const bool kResetRegistered = Services::Register("Lang", &Lang::Reset, ServiceTier::Platform);
+[[maybe_unused]] const bool kLangResetRegistered = Services::Register("Lang", &Lang::Reset, ServiceTier::Platform);
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void ReadEntries(const nlohmann::json& json, std::string_view source,
     }
 }
 
-void LoadLocked(State& s, const std::filesystem::path& directory) {
+void LoadLocked(LangState& s, const std::filesystem::path& directory) {
     s.loaded = true;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -94,7 +94,7 @@ void LoadLocked(State& s, const std::filesystem::path& directory) {
 // A text built before it reached Tr ("抓住 450 普通鱼") has no entry of its own, but its pattern may
 // ("抓住 {0} 普通鱼"): the numbers are taken out, the pattern translated and the numbers put back.
 // The result is kept, so the reference Tr returns stays valid.
-const std::string* TranslateBuilt(State& s, std::string_view zh) {
+const std::string* TranslateBuilt(LangState& s, std::string_view zh) {
     if (const auto done = s.built.find(zh); done != s.built.end()) return &done->second;
     std::string pattern;
     std::vector<std::string> numbers;
@@ -120,7 +120,7 @@ const std::string* TranslateBuilt(State& s, std::string_view zh) {
     }
 }
 
-const std::string& Literal(State& s, std::string_view zh) {
+const std::string& Literal(LangState& s, std::string_view zh) {
     auto it = s.literals.find(zh);
     if (it == s.literals.end()) it = s.literals.emplace(std::string(zh), std::string(zh)).first;
     return it->second;
@@ -129,7 +129,7 @@ const std::string& Literal(State& s, std::string_view zh) {
 }  // namespace
 
 const std::string& Tr(std::string_view zh) {
-    State& s = S();
+    LangState& s = langState();
     const std::lock_guard lock(s.mutex);
     if (!s.english) return Literal(s, zh);
     if (!s.loaded) LoadLocked(s, Resources::DataDirectory() / "lang");
@@ -149,7 +149,7 @@ std::string_view Current() {
 }
 
 bool IsEnglish() {
-    State& s = S();
+    LangState& s = langState();
     const std::lock_guard lock(s.mutex);
     return s.english;
 }
@@ -160,7 +160,7 @@ bool SetLanguage(std::string_view code, bool remember) {
         return false;
     }
     {
-        State& s = S();
+        LangState& s = langState();
         const std::lock_guard lock(s.mutex);
         const bool english = code == kEnglish;
         if (english != s.english) ++s.generation;
@@ -199,13 +199,13 @@ void Init(std::string_view commandLine) {
 }
 
 int Generation() {
-    State& s = S();
+    LangState& s = langState();
     const std::lock_guard lock(s.mutex);
     return s.generation;
 }
 
 void LoadCatalogue(const std::filesystem::path& directory) {
-    State& s = S();
+    LangState& s = langState();
     const std::lock_guard lock(s.mutex);
     s.catalogue.clear();
     s.built.clear();
@@ -220,7 +220,7 @@ bool LoadCatalogueText(std::string_view json) {
         Log::Warning("[lang] catalogue text is not a JSON object; ignored");
         return false;
     }
-    State& s = S();
+    LangState& s = langState();
     const std::lock_guard lock(s.mutex);
     s.catalogue.clear();
     s.built.clear();
@@ -232,20 +232,20 @@ bool LoadCatalogueText(std::string_view json) {
 }
 
 bool HasEntry(std::string_view zh) {
-    State& s = S();
+    LangState& s = langState();
     const std::lock_guard lock(s.mutex);
     if (!s.loaded) LoadLocked(s, Resources::DataDirectory() / "lang");
     return s.catalogue.find(zh) != s.catalogue.end();
 }
 
 std::vector<std::string> MissingAsked() {
-    State& s = S();
+    LangState& s = langState();
     const std::lock_guard lock(s.mutex);
     return s.missing;
 }
 
 void Reset() {
-    State& s = S();
+    LangState& s = langState();
     const std::lock_guard lock(s.mutex);
     s.english = false;
     s.loaded = false;

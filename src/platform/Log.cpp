@@ -14,7 +14,7 @@
 namespace shoal::Log {
 namespace {
 
-struct State {
+struct LogState {
     std::mutex mutex;
     std::filesystem::path path;
     int fd = -1;
@@ -23,8 +23,8 @@ struct State {
     bool echo = true;
 };
 
-State& state() {
-    static State s;
+LogState& logState() {
+    static LogState s;
     return s;
 }
 
@@ -40,7 +40,7 @@ std::string Shorten(std::string_view line) {
     return fmt::format("{} ... ({} bytes)", shown, line.size());
 }
 
-void CloseLocked(State& s) {
+void CloseLocked(LogState& s) {
     if (s.fd >= 0) ::close(s.fd);
     s.fd = -1;
     s.fileBytes = 0;
@@ -48,7 +48,7 @@ void CloseLocked(State& s) {
 
 // Opens for appending without blocking (a FIFO with no reader fails at once) and keeps only a
 // regular file. Returns the reason when it is refused.
-std::string OpenLocked(State& s) {
+std::string OpenLocked(LogState& s) {
     CloseLocked(s);
     const int fd = ::open(s.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) return std::strerror(errno);
@@ -63,7 +63,7 @@ std::string OpenLocked(State& s) {
 }
 
 // The current file becomes <file>.1 (replacing the older one) and a new file starts.
-void RotateLocked(State& s) {
+void RotateLocked(LogState& s) {
     CloseLocked(s);
     std::filesystem::path older = s.path;
     older += ".1";
@@ -84,7 +84,7 @@ void WriteAll(int fd, std::string_view text) {
 }
 
 void Write(std::string_view line, bool warning) {
-    State& s = state();
+    LogState& s = logState();
     std::lock_guard lock(s.mutex);
     if (s.echo || s.fd >= 0) {
         const std::string text = fmt::format("{}{}\n", warning ? "warning: " : "", Shorten(line));
@@ -112,7 +112,7 @@ void Warning(std::string_view line) {
 void OpenFile(const std::filesystem::path& path) {
     std::string problem;
     {
-        State& s = state();
+        LogState& s = logState();
         std::lock_guard lock(s.mutex);
         s.path = path;
         problem = OpenLocked(s);
@@ -123,19 +123,19 @@ void OpenFile(const std::filesystem::path& path) {
 }
 
 void CloseFile() {
-    State& s = state();
+    LogState& s = logState();
     std::lock_guard lock(s.mutex);
     CloseLocked(s);
 }
 
 void SetEcho(bool echo) {
-    State& s = state();
+    LogState& s = logState();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
 }
 
 void SetCapture(Sink sink) {
-    State& s = state();
+    LogState& s = logState();
     std::lock_guard lock(s.mutex);
     s.capture = std::move(sink);
 }

@@ -22,4 +22,13 @@ using int2 = glm::ivec2;
 // RGBA, each channel 0..1 (values above 1 are allowed: some sprites are tinted that way).
 using Color = glm::vec4;
 
+inline constexpr float kRadiansPerDegree = 0.017453292519943295f;
+inline constexpr float kDegreesPerRadian = 57.29578f;
+
+// The same colour at another opacity.
+constexpr Color WithAlpha(Color c, float alpha) {
+    c.a = alpha;
+    return c;
+}
+
 }  // namespace shoal

@@ -34,7 +34,7 @@ struct ResourceState {
     std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> templates;
 };
 
-ResourceState& state() {
+ResourceState& resourcesState() {
     static ResourceState s;
     return s;
 }
@@ -42,16 +42,16 @@ ResourceState& state() {
 }  // namespace
 
 const std::filesystem::path& Resources::DataDirectory() {
-    return state().data;
+    return resourcesState().data;
 }
 void Resources::SetDataDirectory(std::filesystem::path directory) {
-    state().data = std::move(directory);
+    resourcesState().data = std::move(directory);
 }
 const std::filesystem::path& Resources::AssetDirectory() {
-    return state().assets;
+    return resourcesState().assets;
 }
 void Resources::SetAssetDirectory(std::filesystem::path directory) {
-    state().assets = std::move(directory);
+    resourcesState().assets = std::move(directory);
 }
 
 bool Resources::IsSafePath(std::string_view path) {
@@ -95,17 +95,17 @@ void Resources::RegisterTemplate(std::string path, ObjectTemplate objectTemplate
         const size_t slash = path.rfind('/');
         objectTemplate.name = slash == std::string::npos ? path : path.substr(slash + 1);
     }
-    state().templates[std::move(path)] = std::make_shared<const ObjectTemplate>(std::move(objectTemplate));
+    resourcesState().templates[std::move(path)] = std::make_shared<const ObjectTemplate>(std::move(objectTemplate));
 }
 
 std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view path) {
-    auto& templates = state().templates;
+    auto& templates = resourcesState().templates;
     auto it = templates.find(path);
     return it == templates.end() ? nullptr : it->second;
 }
 
 void Resources::ClearTemplates() {
-    state().templates.clear();
+    resourcesState().templates.clear();
 }
 
 GameObject& Resources::Build(const ObjectTemplate& objectTemplate, Transform* parent) {

@@ -12,7 +12,8 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered = Services::Register("GameColors", &GameColors::Reset, ServiceTier::Game);
+[[maybe_unused]] const bool kGameColorsResetRegistered =
+    Services::Register("GameColors", &GameColors::Reset, ServiceTier::Game);
 }  // namespace
 
 namespace {
@@ -38,7 +39,7 @@ constexpr float kMaskTweenSeconds = 2.0f;
 constexpr float kFishColorDelaySeconds = 1.0f;
 constexpr int kFirstRandomThemeMission = 10;
 
-struct State {
+struct GameColorsState {
     int theme = 0;
     bool dark = false;
     Color shark{1, 1, 1, 1};
@@ -53,7 +54,7 @@ struct State {
 // The background mask tween's target: one at a time.
 int g_maskTweenTarget = 0;
 
-void Fill(State& s, int theme) {
+void Fill(GameColorsState& s, int theme) {
     const ThemeColors& colors = kThemes[(theme >= 0 && theme < GameColors::kThemeCount) ? theme : 0];
     s.shark = GameColors::HexToColor(kShark);
     s.background = GameColors::HexToColor(colors.background);
@@ -62,8 +63,8 @@ void Fill(State& s, int theme) {
     s.gold = GameColors::HexToColor(kGold);
 }
 
-State& S() {
-    static State state;
+GameColorsState& gameColorsState() {
+    static GameColorsState state;
     if (!state.initialised) {
         state.initialised = true;
         Fill(state, 0);
@@ -75,39 +76,39 @@ State& S() {
 }  // namespace
 
 GameColors::Hooks& GameColors::hooks() {
-    return S().hooks;
+    return gameColorsState().hooks;
 }
 
 int GameColors::Theme() {
-    return S().theme;
+    return gameColorsState().theme;
 }
 bool GameColors::Dark() {
-    return S().dark;
+    return gameColorsState().dark;
 }
 const Color& GameColors::Shark() {
-    return S().shark;
+    return gameColorsState().shark;
 }
 const Color& GameColors::Normal() {
-    return S().normal;
+    return gameColorsState().normal;
 }
 const Color& GameColors::Power() {
-    return S().power;
+    return gameColorsState().power;
 }
 const Color& GameColors::Gold() {
-    return S().gold;
+    return gameColorsState().gold;
 }
 const Color& GameColors::Background() {
-    return S().background;
+    return gameColorsState().background;
 }
 
 void GameColors::New() {
-    State& s = S();
+    GameColorsState& s = gameColorsState();
     s.theme = GameOptions::Mission() < kFirstRandomThemeMission ? 0 : Random::Range(0, kThemeCount);
     SetTheme(s.theme);
 }
 
 void GameColors::SetTheme(int theme) {
-    State& s = S();
+    GameColorsState& s = gameColorsState();
     s.theme = theme;
     s.dark = false;
     Log::Message(fmt::format("[color] New Theme: {} Dark:{}", theme, s.dark ? "True" : "False"));
@@ -119,11 +120,12 @@ void GameColors::SetTheme(int theme) {
         Tweens::Kill(&g_maskTweenTarget);
         Tweens::ColorTo(
             [] {
-                return S().hooks.getBackgroundMask ? S().hooks.getBackgroundMask().value_or(S().background)
-                                                   : S().background;
+                return gameColorsState().hooks.getBackgroundMask
+                           ? gameColorsState().hooks.getBackgroundMask().value_or(gameColorsState().background)
+                           : gameColorsState().background;
             },
             [](const Color& c) {
-                if (S().hooks.setBackgroundMask) S().hooks.setBackgroundMask(c);
+                if (gameColorsState().hooks.setBackgroundMask) gameColorsState().hooks.setBackgroundMask(c);
             },
             s.background, kMaskTweenSeconds)
             .SetTarget(&g_maskTweenTarget);
@@ -132,11 +134,11 @@ void GameColors::SetTheme(int theme) {
 }
 
 void GameColors::Refresh() {
-    SetTheme(S().theme);
+    SetTheme(gameColorsState().theme);
 }
 
 void GameColors::SetCameraBg() {
-    State& s = S();
+    GameColorsState& s = gameColorsState();
     if (s.hooks.setCameraClear) s.hooks.setCameraClear(Color(1, 1, 1, 1));
     if (s.hooks.setBackgroundMask && (!s.hooks.getBackgroundMask || s.hooks.getBackgroundMask())) {
         s.hooks.setBackgroundMask(Color(s.background.r, s.background.g, s.background.b, kCameraBgMaskAlpha));
@@ -145,15 +147,15 @@ void GameColors::SetCameraBg() {
 
 void GameColors::UpdateFishColors() {
     // A dummy value tweened for a second; the fish follow when it ends.
-    Tweens::Float(0.0f, 1.0f, kFishColorDelaySeconds, nullptr).SetTarget(&S()).OnComplete([] {
-        if (S().hooks.recolorFish) S().hooks.recolorFish();
+    Tweens::Float(0.0f, 1.0f, kFishColorDelaySeconds, nullptr).SetTarget(&gameColorsState()).OnComplete([] {
+        if (gameColorsState().hooks.recolorFish) gameColorsState().hooks.recolorFish();
     });
 }
 
 const Color& GameColors::GetFishColor(int type) {
-    if (type == KindNumber(FishKind::Gold)) return S().gold;
-    if (type == KindNumber(FishKind::Power)) return S().power;
-    return S().normal;
+    if (type == KindNumber(FishKind::Gold)) return gameColorsState().gold;
+    if (type == KindNumber(FishKind::Power)) return gameColorsState().power;
+    return gameColorsState().normal;
 }
 
 Color GameColors::HexToColor(std::string_view hex) {
@@ -171,8 +173,8 @@ float4 GameColors::HexToFloat4(std::string_view hex) {
 }
 
 void GameColors::Reset() {
-    State& s = S();
-    s = State{};
+    GameColorsState& s = gameColorsState();
+    s = GameColorsState{};
     s.initialised = true;
     Fill(s, 0);
     s.background.a = kBackgroundAlpha;

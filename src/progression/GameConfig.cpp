@@ -21,7 +21,7 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered =
+[[maybe_unused]] const bool kGameConfigResetRegistered =
     Services::Register("GameConfig", &GameConfig::ResetForTests, ServiceTier::Game);
 }  // namespace
 

@@ -13,14 +13,14 @@ struct ActorAtlasState {
     std::unique_ptr<Atlas> instance;
 };
 
-ActorAtlasState& state() {
+ActorAtlasState& actorAtlasState() {
     return Locator<ActorAtlasState, ServiceTier::Scene>::value();
 }
 
 }  // namespace
 
 Atlas& ActorAtlas::Instance() {
-    ActorAtlasState& s = state();
+    ActorAtlasState& s = actorAtlasState();
     if (!s.instance) {
         AtlasFiles files = AtlasFiles::Load(Atlas::AssetDirectory(), "Actors");
         s.instance = std::make_unique<Atlas>(files.sprites, std::move(files.picture));
@@ -29,7 +29,7 @@ Atlas& ActorAtlas::Instance() {
 }
 
 void ActorAtlas::ResetInstance() {
-    state().instance.reset();
+    actorAtlasState().instance.reset();
 }
 
 Atlas* ActorAtlas::ByPath(std::string_view path) {

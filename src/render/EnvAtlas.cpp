@@ -13,14 +13,14 @@ struct EnvAtlasState {
     std::unique_ptr<Atlas> instance;
 };
 
-EnvAtlasState& state() {
+EnvAtlasState& envAtlasState() {
     return Locator<EnvAtlasState, ServiceTier::Scene>::value();
 }
 
 }  // namespace
 
 Atlas& EnvAtlas::Instance() {
-    EnvAtlasState& s = state();
+    EnvAtlasState& s = envAtlasState();
     if (!s.instance) {
         AtlasFiles files = AtlasFiles::Load(Atlas::AssetDirectory(), "Env");
         s.instance = std::make_unique<Atlas>(files.sprites, std::move(files.picture));
@@ -29,7 +29,7 @@ Atlas& EnvAtlas::Instance() {
 }
 
 void EnvAtlas::ResetInstance() {
-    state().instance.reset();
+    envAtlasState().instance.reset();
 }
 
 }  // namespace shoal

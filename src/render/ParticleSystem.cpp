@@ -16,8 +16,6 @@
 namespace shoal {
 namespace {
 
-constexpr float kDegrees = 0.017453292519943295f;  // radians per degree
-
 // The systems of the run and what their draw keeps from frame to frame.
 struct ParticleRegistry {
     std::vector<ParticleSystem*> systems;
@@ -160,7 +158,7 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::EmitOne(const float4x4& localToWorld, const quaternion& worldRotation) {
     Particle p;
     // The draws always come in this order, so a seed gives the same particles whatever the settings.
-    const float angle = (direction + (NextUniform() - 0.5f) * spread) * kDegrees;
+    const float angle = (direction + (NextUniform() - 0.5f) * spread) * kRadiansPerDegree;
     const float speed = Between(startSpeed.x, startSpeed.y);
     const float discAngle = NextUniform() * 6.2831853f;
     const float discRadius = shapeRadius * std::sqrt(NextUniform());
@@ -178,7 +176,7 @@ void ParticleSystem::EmitOne(const float4x4& localToWorld, const quaternion& wor
     } else {
         p.position = float3(localToWorld * float4(offset, 1));
         p.velocity = worldRotation * velocity;
-        p.rotation += Heading(worldRotation) / kDegrees;
+        p.rotation += Heading(worldRotation) / kRadiansPerDegree;
     }
     _particles.push_back(p);
 }
@@ -246,7 +244,7 @@ void ParticleSystem::Collect(const ViewRect& rect, SpriteSheetRenderer::Instance
         for (const Particle& p : system->_particles) {
             const float3 at = local ? float3(toWorld * float4(p.position, 1)) : p.position;
             if (!rect.Contains(at.x, at.z)) continue;
-            out.matrices.push_back(FlatMatrix(at, p.rotation * kDegrees + turn, system->SizeOf(p)));
+            out.matrices.push_back(FlatMatrix(at, p.rotation * kRadiansPerDegree + turn, system->SizeOf(p)));
             out.uvs.push_back(system->region);
             out.colors.push_back(system->ColorOf(p));
             out.materials.push_back(0);

@@ -169,12 +169,12 @@ struct Catalogues {
     SkinArt builtInShark = BuiltInShark();
 };
 
-Catalogues& state() {
+Catalogues& skinArtState() {
     return Locator<Catalogues, ServiceTier::Game>::value();
 }
 
 const std::vector<SkinArt>& Skins() {
-    Catalogues& c = state();
+    Catalogues& c = skinArtState();
     if (!c.skinsRead) {
         c.skinsRead = true;
         c.skins = LoadCatalogue<SkinArt>("skins", "skins", "[skins]", ReadSkin);
@@ -183,7 +183,7 @@ const std::vector<SkinArt>& Skins() {
 }
 
 const std::vector<CreatureArt>& Creatures() {
-    Catalogues& c = state();
+    Catalogues& c = skinArtState();
     if (!c.creaturesRead) {
         c.creaturesRead = true;
         c.creatures = LoadCatalogue<CreatureArt>("creatures", "creatures", "[creatures]", ReadCreature);
@@ -215,7 +215,7 @@ const SkinArt* SkinCatalogue::Find(std::string_view id) {
 
 const SkinArt& SkinCatalogue::Fallback() {
     if (const SkinArt* shark = Find(kFallbackId)) return *shark;
-    return state().builtInShark;
+    return skinArtState().builtInShark;
 }
 
 std::vector<std::string> SkinCatalogue::Ids() {

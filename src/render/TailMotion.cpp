@@ -11,8 +11,6 @@
 namespace shoal {
 namespace {
 
-constexpr float kDegrees = 0.017453292519943295f;  // radians per degree
-
 void CollectDescendants(const Transform& t, std::vector<Transform*>& out) {
     for (Transform* child : t.children()) {
         out.push_back(child);
@@ -91,9 +89,10 @@ void TailMotion::Apply(float dt, bool snap) {
     const float share = snap || rate >= 1.0f ? 1.0f : 1.0f - std::pow(1.0f - rate, dt * 60.0f);
     const float3 axis = glm::length(waveAxis) > 0 ? glm::normalize(waveAxis) : float3(0, 1, 0);
     for (size_t i = 0; i < _segments.size(); ++i) {
-        const float wave = wavingRange * ramp * std::sin((_phase - static_cast<float>(i) * segmentLag) * kDegrees);
+        const float wave =
+            wavingRange * ramp * std::sin((_phase - static_cast<float>(i) * segmentLag) * kRadiansPerDegree);
         _angles[i] += (wave - _angles[i]) * share;
-        _segments[i]->localRotation = _rest[i] * glm::angleAxis(_angles[i] * kDegrees, axis);
+        _segments[i]->localRotation = _rest[i] * glm::angleAxis(_angles[i] * kRadiansPerDegree, axis);
     }
 }
 

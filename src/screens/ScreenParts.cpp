@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/GameCore.h"
 #include "platform/Lang.h"
 #include "platform/Rounding.h"
 #include "platform/scene/GameObject.h"
@@ -16,6 +17,19 @@ void TranslateTexts(GameObject& root) {
     for (Text* text : texts) {
         if (!text->text().empty()) text->SetText(Lang::Tr(text->text()));
     }
+}
+
+void SetShown(GameObject* object, bool shown) {
+    if (object != nullptr) object->SetActive(shown);
+}
+
+void SetShown(Component* element, bool shown) {
+    if (element != nullptr) element->gameObject().SetActive(shown);
+}
+
+void TapFeedback() {
+    GameCore::Driver().DoVibrate();
+    GameCore::Driver().DoSoundTap();
 }
 
 void CoinsLabel::LateUpdate() {

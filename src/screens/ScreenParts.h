@@ -13,6 +13,13 @@ class Text;
 // Every text of a built layout through the player's language (layouts hold the Chinese literals).
 void TranslateTexts(GameObject& root);
 
+// Shows or hides an element that a layout may have left out (null: nothing happens).
+void SetShown(GameObject* object, bool shown);
+void SetShown(Component* element, bool shown);
+
+// The buzz and click of a pressed button.
+void TapFeedback();
+
 // The wallet as a plain number, until the HUD widgets' coin display is attached in its place:
 // the stored coins, plus the level's coins while `withLevel` is set.
 class CoinsLabel final : public Component {

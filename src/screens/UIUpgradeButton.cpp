@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "progression/GameConfig.h"
 #include "progression/GameOptions.h"
+#include "screens/ScreenParts.h"
 #include "services/GameEvents.h"
 
 namespace shoal {
@@ -35,10 +36,6 @@ void SetUpgradeLevel(UpgradeType type, int level) {
         case UpgradeType::Fish: GameOptions::SetUFishLevel(level); return;
         case UpgradeType::Bonus: GameOptions::SetUBonusLevel(level); return;
     }
-}
-
-void SetShown(Component* element, bool shown) {
-    if (element != nullptr) element->gameObject().SetActive(shown);
 }
 
 void SetColor(Image* image, const Color& color) {

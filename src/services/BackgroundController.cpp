@@ -14,26 +14,26 @@ struct BackgroundState {
     int height = 0;
 };
 
-BackgroundState& state() {
+BackgroundState& backgroundControllerState() {
     static BackgroundState s;
     return s;
 }
 
-[[maybe_unused]] const bool kResetRegistered =
+[[maybe_unused]] const bool kBackgroundControllerResetRegistered =
     Services::Register("BackgroundController", &BackgroundController::Reset, ServiceTier::Objects);
 
 }  // namespace
 
 int BackgroundController::RememberedHeight() {
-    return state().height;
+    return backgroundControllerState().height;
 }
 
 void BackgroundController::Reset() {
-    state() = BackgroundState{};
+    backgroundControllerState() = BackgroundState{};
 }
 
 void BackgroundController::Awake() {
-    BackgroundState& s = state();
+    BackgroundState& s = backgroundControllerState();
     if (s.instance != nullptr && s.instance != this) {
         GameObject::Destroy(gameObject());
         return;
@@ -47,11 +47,11 @@ void BackgroundController::Awake() {
 void BackgroundController::Start() {
     if (!_owner) return;
     _token = SDKManager::OnBannerStatus().Subscribe([this](int height) { Apply(height); });
-    if (state().height > 0) Apply(state().height);
+    if (backgroundControllerState().height > 0) Apply(backgroundControllerState().height);
 }
 
 void BackgroundController::Apply(int height) {
-    state().height = height;
+    backgroundControllerState().height = height;
     if (backgroundImage == nullptr) return;
     RectTransform& rect = backgroundImage->rectTransform();
     const float imageHeight = height > 0 ? static_cast<float>(height + 20) : 0.0f;
@@ -64,7 +64,7 @@ void BackgroundController::Apply(int height) {
 void BackgroundController::OnDestroy() {
     if (!_owner) return;
     if (_token != 0) SDKManager::OnBannerStatus().Unsubscribe(_token);
-    if (state().instance == this) state().instance = nullptr;
+    if (backgroundControllerState().instance == this) backgroundControllerState().instance = nullptr;
 }
 
 }  // namespace shoal

@@ -14,16 +14,16 @@ struct AdsState {
     bool bannerHooked = false;
 };
 
-AdsState& state() {
+AdsState& gameAdsState() {
     static AdsState s;
     return s;
 }
 
-[[maybe_unused]] const bool kResetRegistered = Services::Register("GameAds", &GameAds::Reset, ServiceTier::Game);
+[[maybe_unused]] const bool kGameAdsResetRegistered = Services::Register("GameAds", &GameAds::Reset, ServiceTier::Game);
 
 // The banner's height drives the screens' bottom inset from the first banner request on.
 void HookBanner() {
-    AdsState& s = state();
+    AdsState& s = gameAdsState();
     if (s.bannerHooked) return;
     s.bannerHooked = true;
     SDKManager::OnBannerStatus().Subscribe([](int height) { GameAds::OnBannerHeight(height); });
@@ -42,12 +42,12 @@ void GameAds::ShowBanner() {
 }
 
 float GameAds::BottomInset() {
-    return state().bottomInset;
+    return gameAdsState().bottomInset;
 }
 
 void GameAds::OnBannerHeight(int height) {
     const float inset = height > 0 ? static_cast<float>(height + 5) : 0.0f;
-    AdsState& s = state();
+    AdsState& s = gameAdsState();
     if (inset == s.bottomInset) return;
     s.bottomInset = inset;
     OnBottomInsetChanged.Raise(inset);
@@ -92,7 +92,7 @@ void GameAds::Reset() {
     OnRewardedAdCompleted.Clear();
     OnRewardedAdSkipped.Clear();
     OnBottomInsetChanged.Clear();
-    state() = AdsState{};
+    gameAdsState() = AdsState{};
 }
 
 bool RewardedOffer::Show(std::string_view location, std::function<void()> onCompleted,

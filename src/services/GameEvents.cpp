@@ -12,7 +12,7 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered =
+[[maybe_unused]] const bool kGameEventsResetRegistered =
     Services::Register("GameEvents", &GameEvents::ResetForTests, ServiceTier::Game);
 struct Reports {
     int levelStarts = 0;

@@ -23,12 +23,13 @@ struct SdkState {
     bool pauseBefore = false;
 };
 
-SdkState& state() {
+SdkState& sDKManagerState() {
     static SdkState s;
     return s;
 }
 
-[[maybe_unused]] const bool kResetRegistered = Services::Register("SDKManager", &SDKManager::Reset, ServiceTier::Game);
+[[maybe_unused]] const bool kSDKManagerResetRegistered =
+    Services::Register("SDKManager", &SDKManager::Reset, ServiceTier::Game);
 
 using AdSlot = Locator<IAdService, ServiceTier::Platform>;
 
@@ -53,11 +54,11 @@ void SDKManager::ShowVideo(std::string_view adType, std::function<void(bool)> ac
         if (action) action(false);
         return;
     }
-    SdkState& s = state();
+    SdkState& s = sDKManagerState();
     if (s.videos++ == 0) s.pauseBefore = GameCore::Pause;
     GameCore::Pause = true;
     service.Open(adType, [action = std::move(action)](AdResult result) {
-        SdkState& st = state();
+        SdkState& st = sDKManagerState();
         // Every result releases the pause, whatever became of the ad.
         if (st.videos > 0 && --st.videos == 0) GameCore::Pause = st.pauseBefore;
         if (action) action(result == AdResult::Success);
@@ -65,7 +66,7 @@ void SDKManager::ShowVideo(std::string_view adType, std::function<void(bool)> ac
 }
 
 int SDKManager::VideosOutstanding() {
-    return state().videos;
+    return sDKManagerState().videos;
 }
 
 void SDKManager::ShowInterstitial(std::string_view adType) {
@@ -89,7 +90,7 @@ void SDKManager::ShowNative() {
 }
 
 AdRect SDKManager::NativeRect() {
-    SdkState& s = state();
+    SdkState& s = sDKManagerState();
     if (s.nativeRect) return *s.nativeRect;
     const int2 screen = UiSystem::ScreenSize();
     const AdRect rect = ComputeNativeRect(screen);
@@ -156,7 +157,7 @@ Event<int>& SDKManager::OnBannerStatus() {
 }
 
 void SDKManager::Reset() {
-    state() = SdkState{};
+    sDKManagerState() = SdkState{};
 }
 
 }  // namespace shoal

@@ -21,8 +21,6 @@ namespace {
 
 // Not π/2: the globe model's poles sit where this puts them.
 constexpr float kHalfTurn = 1.5707958f;
-constexpr float kDegrees = 57.29578f;
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr float kEarthRadius = 6371000.0f;
 constexpr float kTravelStep = 2.0f;  // degrees (|Δlat| + |Δlon|) before travel counts
 constexpr float kPlaneUnitsPerDegree = 100.0f;
@@ -98,8 +96,8 @@ float3 GlobeControl::LatLonToVector(float2 point) const {
 }
 
 float2 GlobeControl::VectorToLatLon(float3 position, float3 /*center*/) const {
-    const float lat = (std::acos(-position.y / Radius) - kHalfTurn) * kDegrees;
-    const float lon = (kHalfTurn - std::atan(position.x / position.z)) * kDegrees;
+    const float lat = (std::acos(-position.y / Radius) - kHalfTurn) * kDegreesPerRadian;
+    const float lon = (kHalfTurn - std::atan(position.x / position.z)) * kDegreesPerRadian;
     return {lat, lon};
 }
 

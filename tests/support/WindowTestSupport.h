@@ -1,15 +1,33 @@
 #pragma once
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "platform/Renderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/ui/UiRect.h"
 
 namespace shoal::test {
+
+// The palette colours the window tests draw and look for.
+inline constexpr Color kSea{0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1};
+inline constexpr Color kNavy{0x00 / 255.0f, 0x2A / 255.0f, 0x46 / 255.0f, 1};
+inline constexpr Color kGold{0xFF / 255.0f, 0xA1 / 255.0f, 0x00 / 255.0f, 1};
+
+// An empty folder of this process under the system's temporary folder ("shoal-<kind>-<name>-<pid>").
+inline std::filesystem::path FreshTempDir(std::string_view kind, std::string_view name) {
+    const auto dir = std::filesystem::temp_directory_path() / fmt::format("shoal-{}-{}-{}", kind, name, ::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 // A window test's backend: drawn offscreen, without sound or vsync, at a fixed size, so pictures
 // are the same under Xvfb and with no display at all.

@@ -6,7 +6,7 @@
 namespace shoal {
 namespace {
 
-using Installed = Locator<IPreferences, ServiceTier::Platform>;
+using InstalledPrefs = Locator<IPreferences, ServiceTier::Platform>;
 
 // Emptied with everything else at a reset, so nothing a test wrote leaks into the next one.
 IPreferences& StandIn() {
@@ -17,14 +17,14 @@ IPreferences& StandIn() {
 
 void PlayerPrefs::Install(IPreferences* store) {
     if (store) {
-        Installed::install(*store);
+        InstalledPrefs::install(*store);
     } else {
-        Installed::reset();
+        InstalledPrefs::reset();
     }
 }
 
 IPreferences& PlayerPrefs::Store() {
-    return Installed::has_value() ? Installed::value() : StandIn();
+    return InstalledPrefs::has_value() ? InstalledPrefs::value() : StandIn();
 }
 
 }  // namespace shoal

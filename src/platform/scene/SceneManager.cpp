@@ -11,7 +11,7 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered =
+[[maybe_unused]] const bool kSceneManagerResetRegistered =
     Services::Register("SceneManager", &SceneManager::Reset, ServiceTier::Scene);
 }  // namespace
 
@@ -30,7 +30,7 @@ struct SceneState {
     int lastSceneId = 0;
 };
 
-SceneState& state() {
+SceneState& sceneManagerState() {
     static SceneState s;
     return s;
 }
@@ -49,15 +49,15 @@ void Build(SceneState& s, const std::string& name) {
 }  // namespace
 
 void SceneManager::Register(const std::string& name, Builder builder) {
-    state().builders[name] = std::move(builder);
+    sceneManagerState().builders[name] = std::move(builder);
 }
 
 bool SceneManager::Has(const std::string& name) {
-    return state().builders.count(name) > 0;
+    return sceneManagerState().builders.count(name) > 0;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    SceneState& s = state();
+    SceneState& s = sceneManagerState();
     auto operation = std::make_shared<AsyncOperation>();
     if (!Has(name)) {
         Log::Warning(fmt::format("[scene] no scene named {}", name));
@@ -68,7 +68,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void SceneManager::LoadScene(const std::string& name) {
-    SceneState& s = state();
+    SceneState& s = sceneManagerState();
     if (!Has(name)) {
         Log::Warning(fmt::format("[scene] no scene named {}", name));
         return;
@@ -77,14 +77,14 @@ void SceneManager::LoadScene(const std::string& name) {
 }
 
 const std::string& SceneManager::ActiveScene() {
-    return state().active;
+    return sceneManagerState().active;
 }
 const std::vector<std::string>& SceneManager::History() {
-    return state().history;
+    return sceneManagerState().history;
 }
 
 void SceneManager::Update() {
-    SceneState& s = state();
+    SceneState& s = sceneManagerState();
     if (s.pending.empty()) return;
     std::vector<Pending> loads;
     loads.swap(s.pending);
@@ -95,7 +95,7 @@ void SceneManager::Update() {
 }
 
 void SceneManager::Reset() {
-    SceneState& s = state();
+    SceneState& s = sceneManagerState();
     s.builders.clear();
     s.pending.clear();
     s.active.clear();

@@ -8,7 +8,8 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered = Services::Register("Scheduler", &Scheduler::Reset, ServiceTier::Scene);
+[[maybe_unused]] const bool kSchedulerResetRegistered =
+    Services::Register("Scheduler", &Scheduler::Reset, ServiceTier::Scene);
 }  // namespace
 
 namespace {
@@ -45,7 +46,7 @@ struct SchedulerState {
     }
 };
 
-SchedulerState& state() {
+SchedulerState& schedulerState() {
     static SchedulerState s;
     return s;
 }
@@ -60,20 +61,20 @@ bool Resume(Routine::Handle h) {
 }  // namespace
 
 uint64_t Scheduler::After(double seconds, std::function<void()> call, const Component* owner) {
-    SchedulerState& s = state();
+    SchedulerState& s = schedulerState();
     const uint64_t id = ++s.lastId;
     s.calls.push_back({id, seconds, owner, std::move(call)});
     return id;
 }
 
 void Scheduler::Cancel(uint64_t id) {
-    for (auto& c : state().calls) {
+    for (auto& c : schedulerState().calls) {
         if (c.id == id) c.call = nullptr;
     }
 }
 
 RoutineId Scheduler::Start(Routine routine, const Component* owner) {
-    SchedulerState& s = state();
+    SchedulerState& s = schedulerState();
     Routine::Handle h = routine.Release();
     if (!h) return 0;
     const RoutineId id = ++s.lastId;
@@ -100,14 +101,14 @@ void StopRoutine(SchedulerState& s, RunningRoutine& r) {
 }  // namespace
 
 void Scheduler::Stop(RoutineId id) {
-    SchedulerState& s = state();
+    SchedulerState& s = schedulerState();
     for (auto& r : s.routines) {
         if (r.id == id) StopRoutine(s, r);
     }
 }
 
 bool Scheduler::IsRunning(RoutineId id) {
-    for (const auto& r : state().routines) {
+    for (const auto& r : schedulerState().routines) {
         if (r.id == id && r.handle) return true;
     }
     return false;
@@ -115,7 +116,7 @@ bool Scheduler::IsRunning(RoutineId id) {
 
 void Scheduler::CancelOwner(const Component* owner) {
     if (!owner) return;
-    SchedulerState& s = state();
+    SchedulerState& s = schedulerState();
     for (auto& c : s.calls) {
         if (c.owner == owner) c.call = nullptr;
     }
@@ -125,13 +126,13 @@ void Scheduler::CancelOwner(const Component* owner) {
 }
 
 void Scheduler::Post(std::function<void()> call) {
-    SchedulerState& s = state();
+    SchedulerState& s = schedulerState();
     std::lock_guard lock(s.postedMutex);
     s.posted.push_back(std::move(call));
 }
 
 void Scheduler::Update(float dt, float unscaledDt) {
-    SchedulerState& s = state();
+    SchedulerState& s = schedulerState();
 
     {
         std::lock_guard lock(s.postedMutex);
@@ -187,7 +188,7 @@ void Scheduler::Update(float dt, float unscaledDt) {
 }
 
 void Scheduler::Reset() {
-    SchedulerState& s = state();
+    SchedulerState& s = schedulerState();
     for (auto& r : s.routines) {
         if (r.handle) r.handle.destroy();
     }
@@ -198,7 +199,7 @@ void Scheduler::Reset() {
 }
 
 size_t Scheduler::PendingCount() {
-    SchedulerState& s = state();
+    SchedulerState& s = schedulerState();
     std::lock_guard lock(s.postedMutex);
     return s.calls.size() + s.routines.size() + s.posted.size();
 }

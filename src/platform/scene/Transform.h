@@ -21,6 +21,8 @@ public:
     float3 localPosition{0, 0, 0};
     quaternion localRotation{1, 0, 0, 0};
     float3 localScale{1, 1, 1};
+    // The local rotation as Euler angles in degrees.
+    float3 localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation)); }
 
     // World values.
     float3 position() const;

@@ -33,12 +33,13 @@ WindowState WindowState::Load(const std::filesystem::path& directory, const Wind
                      (file.ok() ? "" : ": " + file.problem));
         return fallback;
     }
+    const int2 saved(*width, *height);
     WindowState state = fallback;
     // Out-of-range sizes (a hand-edited file, a monitor that is gone) are clamped.
-    state.size = Clamp({*width, *height}, largest);
-    if (state.size != int2(*width, *height)) {
-        Log::Warning(fmt::format("[window] saved size {}x{} does not fit the largest display; opening at {}x{}", *width,
-                                 *height, state.size.x, state.size.y));
+    state.size = Clamp(saved, largest);
+    if (state.size != saved) {
+        Log::Warning(fmt::format("[window] saved size {}x{} does not fit the largest display; opening at {}x{}",
+                                 saved.x, saved.y, state.size.x, state.size.y));
     }
     state.fullscreen =
         JsonFields(*root, fmt::format("[window] {}", path.string())).Get("fullscreen", fallback.fullscreen);

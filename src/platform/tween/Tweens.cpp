@@ -13,7 +13,7 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered = Services::Register("Tweens", &Tweens::Reset, ServiceTier::Scene);
+[[maybe_unused]] const bool kTweensResetRegistered = Services::Register("Tweens", &Tweens::Reset, ServiceTier::Scene);
 }  // namespace
 
 namespace {

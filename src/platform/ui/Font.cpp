@@ -19,7 +19,7 @@ namespace {
 // At namespace scope and above the registration: a function's static made at first use would be
 // destroyed before the reset that runs at exit, which would then free it a second time.
 std::unique_ptr<Font> g_defaultFont;
-[[maybe_unused]] const bool kResetRegistered = Services::Register("Font", &Font::Reset, ServiceTier::Scene);
+[[maybe_unused]] const bool kFontResetRegistered = Services::Register("Font", &Font::Reset, ServiceTier::Scene);
 }  // namespace
 
 // The face FreeType opened over the file's bytes (which Font keeps alive). Metrics follow the

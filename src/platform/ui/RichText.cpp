@@ -11,7 +11,7 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-struct State {
+struct RichTextState {
     std::vector<Color> colors;
     std::vector<float> sizes;
     int bold = 0;
@@ -57,7 +57,7 @@ struct Tag {
     std::string sprite;
 };
 
-Tag Recognise(std::u32string_view body, const State& state) {
+Tag Recognise(std::u32string_view body, const RichTextState& state) {
     Tag tag;
     const std::string lower = Lower(body);
     if (lower.empty()) return tag;
@@ -164,7 +164,7 @@ std::string RichText::EncodeUtf8(std::u32string_view text) {
 void RichText::Parse(std::string_view text, const Style& base, bool rich, std::vector<TextRun>& out) {
     out.clear();
     const std::u32string chars = DecodeUtf8(text);
-    State state;
+    RichTextState state;
     TextRun run;
     const auto styleRun = [&](TextRun& r) {
         r.colored = !state.colors.empty();

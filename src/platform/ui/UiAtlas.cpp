@@ -17,7 +17,8 @@ namespace {
 // At namespace scope and above the registration: a function's static made at first use would be
 // destroyed before the reset that runs at exit, which would then free it a second time.
 std::unique_ptr<UiAtlas> g_defaultAtlas;
-[[maybe_unused]] const bool kResetRegistered = Services::Register("UiAtlas", &UiAtlas::Reset, ServiceTier::Scene);
+[[maybe_unused]] const bool kUiAtlasResetRegistered =
+    Services::Register("UiAtlas", &UiAtlas::Reset, ServiceTier::Scene);
 }  // namespace
 
 namespace {

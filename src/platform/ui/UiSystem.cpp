@@ -17,7 +17,8 @@
 
 namespace shoal {
 namespace {
-[[maybe_unused]] const bool kResetRegistered = Services::Register("UiSystem", &UiSystem::Reset, ServiceTier::Scene);
+[[maybe_unused]] const bool kUiSystemResetRegistered =
+    Services::Register("UiSystem", &UiSystem::Reset, ServiceTier::Scene);
 }  // namespace
 
 namespace {
@@ -33,7 +34,7 @@ struct Press {
     bool dragging = false;
 };
 
-struct State {
+struct UiSystemState {
     std::vector<Canvas*> canvases;  // creation order
     std::vector<Canvas*> sorted;    // scratch
     std::vector<Press> presses;
@@ -45,20 +46,20 @@ struct State {
     bool blockerInstalled = false;
 };
 
-State& S() {
-    return Locator<State, ServiceTier::Scene>::value();
+UiSystemState& uiSystemState() {
+    return Locator<UiSystemState, ServiceTier::Scene>::value();
 }
 
 void Sorted(std::vector<Canvas*>& out) {
     out.clear();
-    for (Canvas* c : S().canvases) {
+    for (Canvas* c : uiSystemState().canvases) {
         if (c->isActiveAndEnabled() && !c->nested()) out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
 void LayoutAll(const std::vector<Canvas*>& canvases) {
-    for (Canvas* c : canvases) c->Layout(S().screen);
+    for (Canvas* c : canvases) c->Layout(uiSystemState().screen);
 }
 
 Canvas::Hit TopHit(const std::vector<Canvas*>& canvases, float2 point) {
@@ -80,7 +81,7 @@ float2 Center(const Selectable& s) {
 }
 
 void CollectSelectables(const std::vector<Canvas*>& canvases) {
-    auto& list = S().selectables;
+    auto& list = uiSystemState().selectables;
     list.clear();
     // The topmost canvas with something to select wins; below it lies what the player cannot see.
     for (auto it = canvases.rbegin(); it != canvases.rend() && list.empty(); ++it) {
@@ -90,7 +91,7 @@ void CollectSelectables(const std::vector<Canvas*>& canvases) {
 }
 
 void Navigate(NavKey key, const std::vector<Canvas*>& canvases) {
-    State& st = S();
+    UiSystemState& st = uiSystemState();
     CollectSelectables(canvases);
     if (st.selectables.empty()) return;
     if (!Usable(st.selected) ||
@@ -141,14 +142,14 @@ bool WithinUnpressed(const Selectable& s, float2 point) {
 }
 
 Press* FindPress(int id) {
-    for (Press& p : S().presses) {
+    for (Press& p : uiSystemState().presses) {
         if (p.id == id) return &p;
     }
     return nullptr;
 }
 
 void HandlePointer(const PointerEvent& e, const std::vector<Canvas*>& canvases) {
-    State& st = S();
+    UiSystemState& st = uiSystemState();
     switch (e.type) {
         case PointerEvent::Type::Down: {
             if (FindPress(e.id) != nullptr) std::erase_if(st.presses, [&](const Press& p) { return p.id == e.id; });
@@ -239,7 +240,7 @@ Selectable* FindPressableIn(const std::vector<Canvas*>& canvases, std::string_vi
 }  // namespace
 
 void UiSystem::Draw(IRenderer& renderer) {
-    State& st = S();
+    UiSystemState& st = uiSystemState();
     st.screen = renderer.ScreenSize();
     Sorted(st.sorted);
     LayoutAll(st.sorted);
@@ -255,7 +256,7 @@ void DrawUi(IRenderer& renderer) {
 }
 
 void UiSystem::ProcessInput() {
-    State& st = S();
+    UiSystemState& st = uiSystemState();
     if (st.inputFrame == Time::FrameCount()) return;
     st.inputFrame = Time::FrameCount();
     const auto events = Input::PointerEvents();
@@ -293,10 +294,10 @@ Selectable* UiSystem::FindPressable(std::string_view path) {
 }
 
 int2 UiSystem::ScreenSize() {
-    return S().screen;
+    return uiSystemState().screen;
 }
 void UiSystem::SetScreenSize(int2 size) {
-    S().screen = size;
+    uiSystemState().screen = size;
 }
 
 void UiSystem::Canvases(std::vector<Canvas*>& out) {
@@ -312,14 +313,14 @@ bool UiSystem::BlocksPointer(float2 point) {
 }
 
 Selectable* UiSystem::Selected() {
-    return S().selected;
+    return uiSystemState().selected;
 }
 void UiSystem::Select(Selectable* selectable) {
-    S().selected = selectable;
+    uiSystemState().selected = selectable;
 }
 
 void UiSystem::AddCanvas(Canvas* canvas) {
-    State& st = S();
+    UiSystemState& st = uiSystemState();
     if (std::find(st.canvases.begin(), st.canvases.end(), canvas) == st.canvases.end()) st.canvases.push_back(canvas);
     if (!st.blockerInstalled) {
         st.blockerInstalled = true;
@@ -328,12 +329,12 @@ void UiSystem::AddCanvas(Canvas* canvas) {
 }
 
 void UiSystem::RemoveCanvas(Canvas* canvas) {
-    std::erase(S().canvases, canvas);
+    std::erase(uiSystemState().canvases, canvas);
     Forget(canvas);
 }
 
 void UiSystem::Forget(const void* element) {
-    State& st = S();
+    UiSystemState& st = uiSystemState();
     if (st.selected == element) st.selected = nullptr;
     std::erase_if(st.presses, [element](const Press& p) {
         return static_cast<const void*>(p.selectable) == element || static_cast<const void*>(p.scroll) == element;
@@ -341,8 +342,8 @@ void UiSystem::Forget(const void* element) {
 }
 
 void UiSystem::Reset() {
-    State& st = S();
-    st = State{};
+    UiSystemState& st = uiSystemState();
+    st = UiSystemState{};
     Input::SetPointerBlocker(nullptr);
 }
 

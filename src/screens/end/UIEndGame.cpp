@@ -23,6 +23,7 @@
 #include "screens/CoinFlight.h"
 #include "screens/IMainScreens.h"
 #include "screens/LevelTitle.h"
+#include "screens/ScreenParts.h"
 #include "screens/shop/UINewUnlock.h"
 #include "services/GameEvents.h"
 #include "services/SDKManager.h"
@@ -46,17 +47,6 @@ std::string CreatureName(const std::string& id) {
     return id;
 }
 
-void TapFeedback() {
-    GameCore::Driver().DoVibrate();
-    GameCore::Driver().DoSoundTap();
-}
-
-void SetShown(GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
-}
-void SetShown(Component* component, bool shown) {
-    if (component != nullptr) component->gameObject().SetActive(shown);
-}
 void SetText(Text* text, const std::string& value) {
     if (text != nullptr) text->SetText(value);
 }

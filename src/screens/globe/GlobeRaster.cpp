@@ -8,7 +8,6 @@ namespace shoal {
 namespace {
 
 constexpr float kRadians = 0.017453292f;
-constexpr float kDegrees = 57.29578f;
 constexpr float kGridStep = 30.0f;  // degrees between the grid's lines
 
 float WrapDegrees(float longitude) {
@@ -165,8 +164,8 @@ float2 Unproject(float2 centre, float2 disc) {
     const float phi0 = centre.x * kRadians;
     const float z = std::sqrt(std::max(0.0f, 1.0f - glm::dot(disc, disc)));
     const float s = std::clamp(z * std::sin(phi0) + disc.y * std::cos(phi0), -1.0f, 1.0f);
-    const float lat = std::asin(s) * kDegrees;
-    const float lon = centre.y + std::atan2(disc.x, z * std::cos(phi0) - disc.y * std::sin(phi0)) * kDegrees;
+    const float lat = std::asin(s) * kDegreesPerRadian;
+    const float lon = centre.y + std::atan2(disc.x, z * std::cos(phi0) - disc.y * std::sin(phi0)) * kDegreesPerRadian;
     return {lat, lon};
 }
 
@@ -182,7 +181,7 @@ void DrawGlobe(ImageRGBA& image, const LandMask& land, float2 centre, float2 mar
     const float2 mid(static_cast<float>(p.width) * 0.5f, static_cast<float>(p.height) * 0.5f);
     if (radius < 2.0f) return;
     const float3 light = glm::normalize(float3(-0.45f, 0.55f, 0.75f));
-    const float degreesPerPixel = kDegrees / radius;
+    const float degreesPerPixel = kDegreesPerRadian / radius;
     const float sin0 = std::sin(centre.x * kRadians);
     const float cos0 = std::cos(centre.x * kRadians);
     const float3 ocean(style.ocean), landColour(style.land), landEdge(style.landEdge), grid(style.grid);
@@ -203,8 +202,8 @@ void DrawGlobe(ImageRGBA& image, const LandMask& land, float2 centre, float2 mar
             // The place under the pixel (GlobeProjection::Unproject with the centre's sine and cosine kept).
             const float z = std::sqrt(std::max(0.0f, 1.0f - r2));
             const float sinLat = std::clamp(z * sin0 + d.y * cos0, -1.0f, 1.0f);
-            const float lat = std::asin(sinLat) * kDegrees;
-            const float lon = centre.y + std::atan2(d.x, z * cos0 - d.y * sin0) * kDegrees;
+            const float lat = std::asin(sinLat) * kDegreesPerRadian;
+            const float lon = centre.y + std::atan2(d.x, z * cos0 - d.y * sin0) * kDegreesPerRadian;
             const float l = land.Land(lat, lon);
             float3 c = glm::mix(ocean, landColour, l);
             // A darker line where land meets sea.

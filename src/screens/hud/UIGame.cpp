@@ -27,23 +27,12 @@
 #include "progression/GameOptions.h"
 #include "screens/IMainScreens.h"
 #include "screens/LevelTitle.h"
+#include "screens/ScreenParts.h"
 
 namespace shoal {
 namespace {
 
 constexpr const char* kMissionWindow = "Prefab/UI/Mission";
-
-void SetShown(GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
-}
-void SetShown(Component* component, bool shown) {
-    if (component != nullptr) component->gameObject().SetActive(shown);
-}
-
-void TapFeedback() {
-    GameCore::Driver().DoVibrate();
-    GameCore::Driver().DoSoundTap();
-}
 
 // Clears the screen's reference when a mission window removes itself.
 class WindowWatch final : public Component {

@@ -9,15 +9,11 @@
 #include "progression/GameOptions.h"
 #include "screens/CoinFlight.h"
 #include "screens/IMainScreens.h"
+#include "screens/ScreenParts.h"
 #include "services/GameEvents.h"
 
 namespace shoal {
 namespace {
-
-void TapFeedback() {
-    GameCore::Driver().DoVibrate();
-    GameCore::Driver().DoSoundTap();
-}
 
 void Show(Button* button, bool shown) {
     if (button != nullptr) button->gameObject().SetActive(shown);

@@ -10,23 +10,11 @@
 #include "platform/ui/UiLayout.h"
 #include "progression/GameOptions.h"
 #include "screens/IMainScreens.h"
+#include "screens/ScreenParts.h"
 #include "screens/ScreenRoutes.h"
 #include "services/GameMusic.h"
 
 namespace shoal {
-namespace {
-
-void TapFeedback() {
-    GameCore::Driver().DoVibrate();
-    GameCore::Driver().DoSoundTap();
-}
-
-void ShowSprite(Image* image, const ToggleSprites& sprites, bool on) {
-    if (image != nullptr) image->SetSprite(on ? sprites.on : sprites.off);
-}
-
-}  // namespace
-
 UIOptions& UIOptions::Build(GameObject& parent, IMainScreens* mainScreens) {
     const UiLayout layout = UiLayout::Build("settings_options", &parent);
     GameObject* root = layout.root();
@@ -64,10 +52,10 @@ void UIOptions::OnDestroy() {
 }
 
 void UIOptions::UpdateUI() {
-    ShowSprite(Sound, SoundSprites, GameOptions::Sound());
-    ShowSprite(Vibrate, VibrateSprites, GameOptions::Vibrate());
-    ShowSprite(Quality, QualitySprites, GameOptions::QualityHi());
-    ShowSprite(InvertImage, InvertSprites, GameOptions::Invert());
+    ShowToggle(Sound, SoundSprites, GameOptions::Sound());
+    ShowToggle(Vibrate, VibrateSprites, GameOptions::Vibrate());
+    ShowToggle(Quality, QualitySprites, GameOptions::QualityHi());
+    ShowToggle(InvertImage, InvertSprites, GameOptions::Invert());
     if (IMainScreens* routes = RoutesOf(main)) routes->UpdatePostEffect();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/UiLayout.h"
 #include "progression/GameOptions.h"
 #include "screens/IMainScreens.h"
+#include "screens/ScreenParts.h"
 #include "screens/ScreenRoutes.h"
 #include "screens/settings/DevAids.h"
 #include "screens/settings/InfoPage.h"
@@ -24,19 +25,6 @@
 
 namespace shoal {
 namespace {
-
-void TapFeedback() {
-    GameCore::Driver().DoVibrate();
-    GameCore::Driver().DoSoundTap();
-}
-
-void ShowSprite(Image* image, const ToggleSprites& sprites, bool on) {
-    if (image != nullptr) image->SetSprite(on ? sprites.on : sprites.off);
-}
-
-void SetShown(Component* element, bool shown) {
-    if (element != nullptr) element->gameObject().SetActive(shown);
-}
 
 // The chosen language's button is gold, the other one plain.
 void MarkLanguage(Button* button, bool chosen) {
@@ -47,6 +35,10 @@ void MarkLanguage(Button* button, bool chosen) {
 }
 
 }  // namespace
+
+void ShowToggle(Image* image, const ToggleSprites& sprites, bool on) {
+    if (image != nullptr) image->SetSprite(on ? sprites.on : sprites.off);
+}
 
 UISettings& UISettings::Build(GameObject& parent, IMainScreens* mainScreens) {
     const UiLayout layout = UiLayout::Build("settings_panel", &parent);
@@ -131,10 +123,10 @@ void UISettings::Show() {
 }
 
 void UISettings::UpdateUI() {
-    ShowSprite(Sound, SoundSprites, GameOptions::Sound());
-    ShowSprite(Vibrate, VibrateSprites, GameOptions::Vibrate());
-    ShowSprite(Quality, QualitySprites, GameOptions::QualityHi());
-    ShowSprite(InvertImage, InvertSprites, GameOptions::Invert());
+    ShowToggle(Sound, SoundSprites, GameOptions::Sound());
+    ShowToggle(Vibrate, VibrateSprites, GameOptions::Vibrate());
+    ShowToggle(Quality, QualitySprites, GameOptions::QualityHi());
+    ShowToggle(InvertImage, InvertSprites, GameOptions::Invert());
     if (QualityLabel != nullptr)
         QualityLabel->SetText(GameOptions::QualityHi() ? Lang::Tr("高画质") : Lang::Tr("低画质"));
     MarkLanguage(LangZh, !Lang::IsEnglish());

@@ -22,6 +22,9 @@ struct ToggleSprites {
     std::string off;
 };
 
+// Puts a toggle's sprite for `on` on its image (none: nothing happens).
+void ShowToggle(Image* image, const ToggleSprites& sprites, bool on);
+
 // The settings screen from the menu: sound, vibration, graphics quality and language, the terms
 // and privacy pages and, with --dev, the development aids. Layout data/ui/settings_panel.json.
 class UISettings final : public Component, public IScreen {

@@ -12,11 +12,11 @@
 namespace shoal {
 namespace {
 
-struct Panel {
+struct RosterPanel {
     std::string_view key;
     UIShopButtonType type;
 };
-constexpr Panel kPanels[] = {
+constexpr RosterPanel kPanels[] = {
     {"common", UIShopButtonType::Common},
     {"rare", UIShopButtonType::Rare},
     {"legendary", UIShopButtonType::Legendary},
@@ -54,7 +54,7 @@ std::vector<ShopEntry> ShopRoster::FromText(std::string_view json, std::string_v
         return BuiltIn();
     }
     std::vector<ShopEntry> entries;
-    for (const Panel& panel : kPanels) {
+    for (const RosterPanel& panel : kPanels) {
         const auto it = parsed->find(panel.key);
         if (it == parsed->end() || !it->is_array()) {
             Log::Warning(fmt::format("[shop] {}: no list \"{}\"; that panel stays empty", source, panel.key));

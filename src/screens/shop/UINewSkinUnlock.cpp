@@ -9,21 +9,13 @@
 #include "platform/ui/UiLayout.h"
 #include "progression/GameOptions.h"
 #include "screens/IMainScreens.h"
+#include "screens/ScreenParts.h"
 #include "screens/ScreenRoutes.h"
 #include "screens/shop/SkinIcon.h"
 #include "services/GameAds.h"
 #include "services/GameEvents.h"
 
 namespace shoal {
-namespace {
-
-void TapFeedback() {
-    GameCore::Driver().DoVibrate();
-    GameCore::Driver().DoSoundTap();
-}
-
-}  // namespace
-
 UINewSkinUnlock& UINewSkinUnlock::Build(GameObject& parent, IMainScreens* mainScreens) {
     const UiLayout layout = UiLayout::Build("shop_new_skin", &parent);
     GameObject* root = layout.root();

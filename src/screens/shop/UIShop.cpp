@@ -24,6 +24,7 @@
 #include "progression/GameOptions.h"
 #include "screens/CoinFlight.h"
 #include "screens/IMainScreens.h"
+#include "screens/ScreenParts.h"
 #include "screens/ScreenRoutes.h"
 #include "screens/shop/SkinPreview.h"
 #include "screens/shop/SpecialSkins.h"
@@ -34,18 +35,6 @@
 
 namespace shoal {
 namespace {
-
-void TapFeedback() {
-    GameCore::Driver().DoVibrate();
-    GameCore::Driver().DoSoundTap();
-}
-
-void SetShown(GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
-}
-void SetShown(Component* element, bool shown) {
-    if (element != nullptr) element->gameObject().SetActive(shown);
-}
 
 RectTransform* RectOf(GameObject* object) {
     return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;

@@ -18,6 +18,7 @@
 #include "progression/GameColors.h"
 #include "progression/GameOptions.h"
 #include "render/SpriteSheetRenderer.h"
+#include "screens/ScreenParts.h"
 #include "screens/WidgetHost.h"
 #include "services/GameAds.h"
 
@@ -54,10 +55,6 @@ void ApplyStop() {
     Hunter::TimeScale = 0.05f;
     SpriteSheetRenderer::TimeScale = 0.05f;
     BoidSystem::TimeScale = 0.05f;
-}
-
-void SetShown(GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
 }
 
 class BoosterHooks final : public IBoosters {

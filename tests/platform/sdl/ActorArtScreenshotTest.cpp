@@ -21,6 +21,7 @@
 #include "render/SkinArt.h"
 #include "render/SpriteRenderer.h"
 #include "render/ViewRect.h"
+#include "support/WindowTestSupport.h"
 
 namespace shoal {
 namespace {
@@ -30,7 +31,7 @@ constexpr int2 kScreen{1200, 840};
 constexpr float kCell = 4.0f;   // world units per model in the grid
 constexpr float kFill = 3.3f;   // the longer side of each model, whatever its real size
 constexpr float kBend = 0.12f;  // radians per tail joint, so the segments show as a chain
-constexpr Color kSea{0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1};
+using test::kSea;
 
 // A point of the model's frame (x right, y forward) turned by the yaw `a`, as the sprites turn.
 float2 Turn(float2 p, float a) {

@@ -15,14 +15,15 @@
 #include "render/SpriteRenderer.h"
 #include "render/TailMotion.h"
 #include "support/EngineTestSupport.h"
+#include "support/WindowTestSupport.h"
 
 namespace shoal {
 namespace {
 
 constexpr int kSize = 480;
-const Color kSea{0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1};
-const Color kNavy{0x00 / 255.0f, 0x2A / 255.0f, 0x46 / 255.0f, 1};
-const Color kGold{0xFF / 255.0f, 0xA1 / 255.0f, 0x00 / 255.0f, 1};
+using test::kGold;
+using test::kNavy;
+using test::kSea;
 
 // A burst of bubbles and a waving tail of fish sprites, drawn offscreen by the real renderer
 // under a camera 80 units up (100 units of water across, 4.8 pixels a unit). The pictures stay

@@ -143,7 +143,7 @@ protected:
     std::string name;
 };
 
-constexpr uint32_t kGold = 0xFFA100;
+constexpr uint32_t kGoldRgb = 0xFFA100;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kMint = 0x2ED39A;
 
@@ -151,7 +151,7 @@ TEST_P(ScreensScreenshotTest, EveryScreenOfTheLevelLoopReads) {
     Frames(80);
     Shoot("welcome_back");
     EXPECT_GT(Variety(), 40) << name;
-    EXPECT_GT(CountIn("GameCanvas/UI/Back/Card/Amount", kGold), 200) << name;      // the coins waiting
+    EXPECT_GT(CountIn("GameCanvas/UI/Back/Card/Amount", kGoldRgb), 200) << name;   // the coins waiting
     EXPECT_GT(CountIn("GameCanvas/UI/Back/Card/Title", kWhite, 20), 200) << name;  // the greeting
     EXPECT_TRUE(OnScreen("GameCanvas/UI/Back/Card")) << name;
 
@@ -159,7 +159,7 @@ TEST_P(ScreensScreenshotTest, EveryScreenOfTheLevelLoopReads) {
     Frames(80);
     Shoot("menu");
     EXPECT_GT(Variety(), 40) << name;
-    EXPECT_GT(CountIn("GameCanvas/UI/Menu/Start", kGold), 2000) << name;
+    EXPECT_GT(CountIn("GameCanvas/UI/Menu/Start", kGoldRgb), 2000) << name;
     EXPECT_GT(CountIn("GameCanvas/UI/Menu/Level", kWhite, 20), 300) << name;  // 第 4 天
     for (const char* part : {"GameCanvas/UI/Menu/Start", "GameCanvas/UI/Menu/Upgrades", "GameCanvas/UI/Menu/ShopButton",
                              "GameCanvas/UI/Menu/Buttons/Shop2", "GameCanvas/UI/Menu/Buttons/Enviroment",
@@ -196,7 +196,7 @@ TEST_P(ScreensScreenshotTest, EveryScreenOfTheLevelLoopReads) {
     PlayerTargetBehaviour::Instance()->EndGame();
     Frames(180);
     Shoot("end_won");
-    EXPECT_GT(CountIn("GameCanvas/UI/End/Card/ClaimMore", kGold), 2000) << name;
+    EXPECT_GT(CountIn("GameCanvas/UI/End/Card/ClaimMore", kGoldRgb), 2000) << name;
     EXPECT_GT(CountIn("GameCanvas/UI/End/Card/Claim", kMint), 1000) << name;
     EXPECT_GT(CountIn("GameCanvas/UI/End/Card/ScoreNormal", kWhite, 20), 200) << name;
     EXPECT_TRUE(OnScreen("GameCanvas/UI/End/Card")) << name;

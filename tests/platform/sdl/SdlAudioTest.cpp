@@ -20,6 +20,7 @@
 #include "platform/Services.h"
 #include "platform/sdl/SdlRumble.h"
 #include "services/GameHaptics.h"
+#include "support/WindowTestSupport.h"
 
 namespace shoal {
 namespace {
@@ -27,13 +28,6 @@ namespace {
 using namespace std::string_literals;
 
 const std::filesystem::path kShippedAudio = std::filesystem::path(SHOAL_SOURCE_DIR) / "assets" / "audio";
-
-std::filesystem::path TempDir(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() / fmt::format("shoal-audio-{}-{}", name, ::getpid());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
@@ -60,7 +54,7 @@ protected:
 };
 
 TEST_F(SdlAudioTest, DiskDriverRecordsTheCoinChime) {
-    const auto dir = TempDir("disk");
+    const auto dir = test::FreshTempDir("audio", "disk");
     const auto output = dir / "mixed.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
@@ -90,7 +84,7 @@ TEST_F(SdlAudioTest, DiskDriverRecordsTheCoinChime) {
 
 TEST_F(SdlAudioTest, MissingOrHostileFilesPlayNothingAndAreLoggedOnce) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const auto dir = TempDir("files");
+    const auto dir = test::FreshTempDir("audio", "files");
     // A header that promises two gigabytes of samples; plain noise; an Ogg page of nonsense; a FIFO that
     // would block a reader.
     std::string huge = "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xAC\0\0\x02\0\x10\0data"s;

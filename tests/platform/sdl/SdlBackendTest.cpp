@@ -19,20 +19,14 @@
 #include "render/Atlas.h"
 #include "render/SpriteSheetRenderer.h"
 #include "render/ViewRect.h"
+#include "support/WindowTestSupport.h"
 
 namespace shoal {
 namespace {
 
-const Color kSea{0x44 / 255.0f, 0xAF / 255.0f, 0xF2 / 255.0f, 1};
-const float4 kNavy{0x00 / 255.0f, 0x2A / 255.0f, 0x46 / 255.0f, 1};
-const float4 kGold{0xFF / 255.0f, 0xA1 / 255.0f, 0x00 / 255.0f, 1};
-
-std::filesystem::path TempDir(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() / fmt::format("shoal-window-{}-{}", name, ::getpid());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using test::kGold;
+using test::kNavy;
+using test::kSea;
 
 class SdlBackendTest : public ::testing::Test {
 protected:
@@ -120,7 +114,7 @@ TEST_F(SdlBackendTest, ScreenshotShowsFishInTheirColours) {
     EXPECT_EQ(fish.Draw(renderer, atlas.GetMaterial(0), ViewRect::FromCamera(camera, aspect), positions, sprites), 1);
     renderer.EndFrame();
 
-    const auto dir = TempDir("shot");
+    const auto dir = test::FreshTempDir("window", "shot");
     const auto png = dir / "fish.png";
     backend.RequestScreenshot(png);
     backend.Present();
@@ -159,7 +153,7 @@ TEST_F(SdlBackendTest, ScreenQuadsBlendInPixelsFromTheTopLeft) {
     };
     renderer.DrawScreenQuads(quads);
     renderer.EndFrame();
-    const auto dir = TempDir("quads");
+    const auto dir = test::FreshTempDir("window", "quads");
     ASSERT_TRUE(backend.SaveScreenshot(dir / "q.png"));
     const Pixels p = Pixels::Read(dir / "q.png");
     const auto at = [&](int x, int y) { return &p.rgba[(static_cast<size_t>(y) * 200 + static_cast<size_t>(x)) * 4]; };
@@ -173,7 +167,7 @@ TEST_F(SdlBackendTest, ScreenQuadsBlendInPixelsFromTheTopLeft) {
 }
 
 TEST_F(SdlBackendTest, WindowSizeAndFullscreenAreRemembered) {
-    const auto dir = TempDir("state");
+    const auto dir = test::FreshTempDir("window", "state");
     {
         SdlBackendOptions options;
         options.size = {320, 240};
