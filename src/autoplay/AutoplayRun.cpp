@@ -58,6 +58,7 @@ RecordingHeader HeaderFor(const LaunchOptions& o, const std::filesystem::path& d
     h.frames = o.frames;
     h.fish = o.fish;
     h.lang = o.lang;
+    h.drawEvery = DrawEvery(o);
     h.startUtcMillis = RunClock::NowUtcMillis();
     h.localOffsetSeconds = RunClock::SystemLocalOffset();
     h.prefs = ReadStoredPrefs(dataDir / kPrefsFile);
@@ -117,6 +118,7 @@ int RunAutoplay(const LaunchOptions& given) {
         options.frames = header.frames;
         options.fish = header.fish;
         options.lang = header.lang;
+        options.drawEvery = header.drawEvery;
     } else {
         if (!options.seed) {
             options.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -117,6 +117,7 @@ std::string WriteHeaderLine(const RecordingHeader& h) {
     j["frames"] = h.frames;
     j["fish"] = h.fish;
     j["lang"] = h.lang;
+    j["draw_every"] = h.drawEvery;
     j["start_utc_ms"] = h.startUtcMillis;
     j["local_offset_s"] = h.localOffsetSeconds;
     nlohmann::json prefs = nlohmann::json::array();
@@ -159,6 +160,12 @@ bool ReadHeaderLine(const std::string& line, RecordingHeader& h, std::string& er
         !field("levels", h.levels, integer) || !field("frames", h.frames, integer) || !field("fish", h.fish, integer) ||
         !field("lang", h.lang, text) || !field("start_utc_ms", h.startUtcMillis, integer) ||
         !field("local_offset_s", h.localOffsetSeconds, integer)) {
+        return false;
+    }
+    h.drawEvery = 1;
+    if (j.contains("draw_every") && !field("draw_every", h.drawEvery, integer)) return false;
+    if (h.drawEvery < 1) {
+        error = "recording header: bad \"draw_every\"";
         return false;
     }
     if (!j.contains("ads") || !AdsFromJson(j["ads"], h.ads)) {

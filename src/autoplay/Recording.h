@@ -32,6 +32,7 @@ struct RecordingHeader {
     int64_t frames = -1;
     int fish = -1;
     std::string lang;
+    int64_t drawEvery = 1;       // one step in how many was drawn (recordings without it drew every step)
     int64_t startUtcMillis = 0;  // the run's wall clock at its start (see RunClock)
     int64_t localOffsetSeconds = 0;
     std::vector<StoredPref> prefs;      // the player's stored state at the start

@@ -133,6 +133,7 @@ int GameApp::Run(IBackend& backend) {
     RunLimits limits;
     limits.maxFrames = _options.frames;
     limits.everyFrameDrawn = !_options.screenshot.empty();
+    limits.drawEvery = static_cast<int>(DrawEvery(_options));
     int code = Engine::Run(backend, limits);
     // A summary asked for and not written is a failed run, whatever the game did.
     if (!MakeSummary(Time::FrameCount()) && code == 0) code = 1;

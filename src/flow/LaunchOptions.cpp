@@ -48,6 +48,7 @@ const Flag kFlags[] = {
     {"--seed", Kind::Seed, "N", "seed of the run's random source", &O::seed},
     {"--frames", Kind::Count, "N", "stop after N frames", &O::frames},
     {"--levels", Kind::Count, "N", "stop after N levels", &O::levels},
+    {"--draw-every", Kind::Count, "N", "headless: draw one step in N (default 1; 4 with --autoplay)", &O::drawEvery},
     {"--autoplay", Kind::Switch, "", "a bot plays: steers, claims, takes or refuses ads, goes on", &O::autoplay},
     {"--data-dir", Kind::Text, "DIR", "player data directory (default $XDG_DATA_HOME/shoal)", &O::dataDir},
     {"--summary", Kind::Text, "FILE", "write a JSON summary of the run at exit", &O::summaryFile},
@@ -215,6 +216,11 @@ std::string BuildUsage() {
 }
 
 }  // namespace
+
+int64_t DrawEvery(const LaunchOptions& options) {
+    if (options.drawEvery > 0) return options.drawEvery;
+    return options.autoplay ? 4 : 1;
+}
 
 const char* LaunchUsage() {
     static const std::string usage = BuildUsage();

@@ -28,7 +28,8 @@ struct LaunchOptions {
     bool help = false;
     bool headless = false;
     std::optional<uint64_t> seed;
-    int64_t frames = -1;  // < 0: until quit
+    int64_t frames = -1;     // < 0: until quit
+    int64_t drawEvery = -1;  // headless: draw one step in N; < 0: every step, every fourth with --autoplay
     std::string dataDir;
     std::string summaryFile;
     std::optional<float> splashDuration;
@@ -64,6 +65,9 @@ struct LaunchParse {
 };
 
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& args);
+// One step in how many a headless run draws: --draw-every, else every fourth for the bot (it needs
+// no picture; the draw code still runs), else every step.
+int64_t DrawEvery(const LaunchOptions& options);
 // The --help text, one line per flag of the table.
 const char* LaunchUsage();
 

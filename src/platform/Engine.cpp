@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -18,6 +19,7 @@ namespace {
 struct EngineState {
     FramePhases phases;
     bool quit = false;
+    bool stepDraws = true;
 };
 
 EngineState& State() {
@@ -41,6 +43,8 @@ void Engine::Step(IBackend& backend, bool draw) {
     // 1. Input and window events; time advances by the fixed step.
     EngineState& state = State();
     FramePhases& phases = state.phases;
+    const bool drawing = draw && !phases.Empty(FramePhase::Draw);
+    state.stepDraws = drawing;
     Input::BeginFrame();
     if (!backend.PumpEvents()) state.quit = true;
     Time::BeginFrame(Time::kFixedStep);
@@ -66,7 +70,7 @@ void Engine::Step(IBackend& backend, bool draw) {
     world.RunLateUpdates();
 
     // 7. Draw (the headless backend records instead): the first step begins the frame.
-    if (draw && !phases.Empty(FramePhase::Draw)) {
+    if (drawing) {
         step.renderer = &backend.Renderer();
         phases.Run(FramePhase::Draw, step);
         step.renderer->EndFrame();
@@ -75,12 +79,18 @@ void Engine::Step(IBackend& backend, bool draw) {
 
     // 8. Destroyed objects are removed.
     world.RemoveDestroyed();
+    state.stepDraws = true;
+}
+
+bool Engine::StepDraws() {
+    return !Locator<EngineState, ServiceTier::Scene>::has_value() || State().stepDraws;
 }
 
 int Engine::Run(IBackend& backend, const RunLimits& limits) {
     const auto done = [&] { return State().quit || (limits.maxFrames >= 0 && Time::FrameCount() >= limits.maxFrames); };
     if (!backend.RealTime() || limits.everyFrameDrawn) {
-        while (!done()) Step(backend, true);
+        const int64_t every = limits.everyFrameDrawn ? 1 : std::max(1, limits.drawEvery);
+        for (int64_t i = 0; !done(); ++i) Step(backend, i % every == 0);
         return 0;
     }
     IClock& clock = Time::Clock();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/Engine.h"
 #include "platform/ecs/CommandBufferSystem.h"
 #include "platform/ecs/EntityCommandBuffer.h"
 #include "platform/ecs/EntityManager.h"
@@ -59,7 +60,9 @@ void SpriteSheetRendererGroup::Update(ecs::EntityManager& entities, ecs::Command
         });
     }
 
-    // Gather the drawn entities into plain arrays, chunk by chunk at their query index.
+    // Gather the drawn entities into plain arrays, chunk by chunk at their query index; culled and
+    // sorted only for a step that draws (a window runs several steps a picture, headless runs more).
+    if (!Engine::StepDraws()) return;
     const auto drawn = entities.Query<ecs::LocalToWorld, Sprite_Data>();
     const std::vector<ecs::ChunkView> chunks = drawn.Chunks();
     int64_t total = 0;

@@ -20,6 +20,22 @@ grep -q '^\[autoplay\] level 2 ' "$work/a.log" || fail "no log line for level 2"
 # Every screen on the way had a row in the bot's table: it never had to press just anything.
 if grep '\[autoplay\] .* does not go away' "$work/a.log"; then fail "a screen the bot does not know"; fi
 
+# The bot's runs draw one step in four; drawing every step plays the same game (frame times aside).
+"$shoal" --headless --autoplay --levels 1 --seed 2 --draw-every 1 --data-dir "$work/e" --summary "$work/e.json" \
+  2>"$work/e.log" || fail "the run drawing every step failed: $(tail -3 "$work/e.log")"
+python3 - "$work/a.json" "$work/e.json" <<'PY' || fail "drawing every step changed the game"
+import json, sys
+def level(path):
+    l = dict(json.load(open(path))["levels"][0])
+    for k in ("frame_ms_p50", "frame_ms_p99"):
+        l.pop(k, None)
+    return l
+a, e = level(sys.argv[1]), level(sys.argv[2])
+if a != e:
+    print(a, e)
+    sys.exit(1)
+PY
+
 # The replay: no bot, only the recorded input, the recorded clock and the recorded start.
 "$shoal" --headless --replay "$work/run.rec" --data-dir "$work/b" --summary "$work/b.json" 2>"$work/b.log" ||
   fail "the replay failed: $(tail -3 "$work/b.log")"

@@ -65,11 +65,17 @@ void World::RunStarts() {
     }
 }
 
+// The lifecycle keeps `_live` (OnEnable called, OnDisable not yet) in step with the hierarchy, so no
+// walk up the parents each call.
+bool World::Runs(const Component* c) {
+    return c != nullptr && c->_started && c->_live && !c->_destroyed && !c->_owner->destroyed();
+}
+
 void World::RunUpdates() {
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->Update();
+        if (Runs(c)) c->Update();
     }
 }
 
@@ -77,7 +83,7 @@ void World::RunLateUpdates() {
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+        if (Runs(c)) c->LateUpdate();
     }
 }
 

@@ -48,6 +48,8 @@ public:
     void RemoveDestroyed();  // end of frame
 
 private:
+    // Started, enabled in an active hierarchy and not on its way out: its Update and LateUpdate run.
+    static bool Runs(const Component* c);
     friend class GameObject;
     friend class Component;
 

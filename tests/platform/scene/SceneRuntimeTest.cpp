@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineTestSupport.h"
 
@@ -65,6 +67,54 @@ TEST_F(SceneRuntimeTest, InactiveObjectAwakesOnFirstActivationAndStopsUpdating) 
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c:OnDisable"}));
     EXPECT_FALSE(child.activeInHierarchy());
     EXPECT_TRUE(child.activeSelf());
+}
+
+// Updates follow every way a component stops or starts running: its own switch, a parent switched
+// off, a move under an inactive parent and back.
+TEST_F(SceneRuntimeTest, OnlyEnabledComponentsInActiveHierarchiesUpdate) {
+    GameObject& off = GameObject::Create("off");
+    off.SetActive(false);
+    GameObject& a = GameObject::Create("a");
+    Recorder& recorder = a.AddComponent<Recorder>("a");
+    test::StepFrames(backend, 1);
+    const auto updates = [&] {
+        g_calls.clear();
+        test::StepFrames(backend, 1);
+        return std::count(g_calls.begin(), g_calls.end(), "a:Update");
+    };
+    EXPECT_EQ(updates(), 1);
+    recorder.SetEnabled(false);
+    EXPECT_EQ(updates(), 0);
+    recorder.SetEnabled(true);
+    EXPECT_EQ(updates(), 1);
+    a.transform().SetParent(&off.transform());
+    EXPECT_EQ(updates(), 0);
+    a.transform().SetParent(nullptr);
+    EXPECT_EQ(updates(), 1);
+    off.SetActive(true);
+    a.transform().SetParent(&off.transform());
+    off.SetActive(false);
+    EXPECT_EQ(updates(), 0);
+    off.SetActive(true);
+    EXPECT_EQ(updates(), 1);
+    GameObject::Destroy(off);  // destroyed: no more updates, even in the frame that removes it
+    EXPECT_EQ(updates(), 0);
+}
+
+// A headless run draws one step in N; what runs during a step can ask whether it will be drawn.
+TEST_F(SceneRuntimeTest, AHeadlessRunDrawsOneStepInDrawEvery) {
+    std::vector<bool> drawn;
+    int draws = 0;
+    Engine::Phases().Add(FramePhase::Simulation, "probe", 0,
+                         [&](const FrameStep&) { drawn.push_back(Engine::StepDraws()); });
+    Engine::Phases().Add(FramePhase::Draw, "count", 0, [&](const FrameStep&) { ++draws; });
+    RunLimits limits;
+    limits.maxFrames = 7;
+    limits.drawEvery = 3;
+    Engine::Run(backend, limits);
+    EXPECT_EQ(drawn, (std::vector<bool>{true, false, false, true, false, false, true}));
+    EXPECT_EQ(draws, 3);
+    EXPECT_TRUE(Engine::StepDraws());  // outside a step
 }
 
 TEST_F(SceneRuntimeTest, DestructionIsDeferredToTheEndOfTheFrameAndTakesChildren) {

@@ -78,8 +78,10 @@ protected:
         Atlas::ResetInstance();
     }
 
+    // Only the last step draws, as in a window that fell behind: the software renderer is the slow part
+    // of these tests, and the pictures looked at are the frames shot.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Step(*backend, true);
+        for (int i = 0; i < n; ++i) Engine::Step(*backend, i == n - 1);
     }
     // The next frame as a picture.
     void Shoot(const std::string& screen) {
