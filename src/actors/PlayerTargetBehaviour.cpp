@@ -67,7 +67,7 @@ struct SkinValues {
 };
 
 constexpr SkinValues kDefaultSkin{"shark", 1.2f, 25, 2, 8, 30, 5};
-constexpr SkinValues kSkins[] = {
+constexpr SkinValues kSkinValues[] = {
     {"megalodon", 1, 20, 2, 5, 20, 6},      {"hammerhead", 1.1f, 22, 2.2f, 10, 30, 5},
     {"bonnethead", 1.3f, 22, 2, 7, 30, 5},  {"tigershark", 1.1f, 22, 2.5f, 3, 30, 5},
     {"whaleshark", 1, 20, 2, 5, 30, 5},     {"foxshark", 1.5f, 30, 1.8f, 4, 30, 4},
@@ -75,7 +75,7 @@ constexpr SkinValues kSkins[] = {
 };
 
 const SkinValues& ValuesOf(const std::string& skin) {
-    for (const SkinValues& v : kSkins) {
+    for (const SkinValues& v : kSkinValues) {
         if (skin == v.skin) return v;
     }
     return kDefaultSkin;

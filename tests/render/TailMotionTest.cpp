@@ -14,7 +14,7 @@
 namespace shoal {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kTailStep = 1.0f / 60.0f;
 
 // A tail of three segments in a chain; one wave a second, 30° either way, each segment a
 // quarter wave behind the one before.
@@ -36,8 +36,8 @@ protected:
     void TearDown() override { test::ResetEngine(); }
 
     void Run(float seconds) {
-        const int frames = static_cast<int>(std::lround(seconds / kStep));
-        for (int i = 0; i < frames; ++i) tail->Step(kStep);
+        const int frames = static_cast<int>(std::lround(seconds / kTailStep));
+        for (int i = 0; i < frames; ++i) tail->Step(kTailStep);
     }
     Camera& AddCamera(float3 at) {
         GameObject& object = GameObject::Create("Main Camera");
@@ -83,11 +83,11 @@ TEST_F(TailMotionTest, PreWarmStartsInFullMotionAColdTailRampsInOverItsFirstWave
         float angle1;  // the middle segment
     };
     const Case cases[] = {
-        {true, 1, kStep, 30 * std::sin(glm::radians(6.0f - 90.0f))},  // on the wave at once
-        {true, 0.1f, kStep, 30 * std::sin(glm::radians(6.0f - 90.0f))},
+        {true, 1, kTailStep, 30 * std::sin(glm::radians(6.0f - 90.0f))},  // on the wave at once
+        {true, 0.1f, kTailStep, 30 * std::sin(glm::radians(6.0f - 90.0f))},
         {false, 1, 0.5f, 30 * 0.5f * std::sin(glm::radians(180.0f - 90.0f))},  // half way into its swing
         {false, 1, 1.5f, 30 * std::sin(glm::radians(540.0f - 90.0f))},         // full range after one wave
-        {false, 0.1f, kStep, 30 * (1.0f / 60) * std::sin(glm::radians(6.0f - 90.0f)) * 0.1f},  // eased in
+        {false, 0.1f, kTailStep, 30 * (1.0f / 60) * std::sin(glm::radians(6.0f - 90.0f)) * 0.1f},  // eased in
     };
     for (const Case& c : cases) {
         test::ResetEngine();
@@ -149,7 +149,7 @@ TEST_F(TailMotionTest, AnUpdateRateMovesTheTailInStepsAtTheWavesSpeed) {
     tail->updateRate = 10;  // every sixth frame
     int updates = 0;
     for (int i = 0; i < 60; ++i) {
-        tail->Step(kStep);
+        tail->Step(kTailStep);
         updates += tail->updating() ? 1 : 0;
     }
     EXPECT_NEAR(updates, 10, 1);
@@ -158,7 +158,7 @@ TEST_F(TailMotionTest, AnUpdateRateMovesTheTailInStepsAtTheWavesSpeed) {
 
 TEST_F(TailMotionTest, SafeDeltaTimeLimitsALongFrame) {
     tail->preWarm = true;
-    tail->Step(kStep);
+    tail->Step(kTailStep);
     const float start = tail->phase();
     tail->Step(1.0f);
     EXPECT_NEAR(tail->phase() - start, 360.0f, 1e-3f) << "unsafe: a whole wave in one frame";
@@ -170,14 +170,14 @@ TEST_F(TailMotionTest, SafeDeltaTimeLimitsALongFrame) {
 
 TEST_F(TailMotionTest, InterpolationEasesTowardTheWave) {
     tail->preWarm = true;
-    tail->Step(kStep);  // on the wave
+    tail->Step(kTailStep);  // on the wave
     tail->interpolationRate = 0.5f;
     tail->wavingSpeed = 0;  // the wave holds still; the segments keep their place
     tail->wavingRange = 0;  // and the target drops to straight
     const float start = tail->SegmentAngle(2);
-    tail->Step(kStep);
+    tail->Step(kTailStep);
     EXPECT_NEAR(tail->SegmentAngle(2), start * 0.5f, 1e-4f);
-    tail->Step(kStep);
+    tail->Step(kTailStep);
     EXPECT_NEAR(tail->SegmentAngle(2), start * 0.25f, 1e-4f);
 }
 

@@ -8,8 +8,12 @@
 namespace shoal {
 
 float4x4 Transform::LocalToWorld() const {
-    float4x4 local = glm::translate(float4x4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                     glm::scale(float4x4(1.0f), localScale);
+    // translate × rotate × scale, written out: the same values without two matrix products a level.
+    float4x4 local = glm::mat4_cast(localRotation);
+    local[0] *= localScale.x;
+    local[1] *= localScale.y;
+    local[2] *= localScale.z;
+    local[3] = float4(localPosition, 1.0f);
     return _parent ? _parent->LocalToWorld() * local : local;
 }
 

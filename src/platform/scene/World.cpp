@@ -58,7 +58,8 @@ void World::RunStarts() {
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c && !c->_started && c->isActiveAndEnabled()) {
+        // Not live: no OnEnable yet (an inactive panel's parts), so nothing to start; skips the walk up.
+        if (c && !c->_started && c->_live && c->isActiveAndEnabled()) {
             c->_started = true;
             c->Start();
         }

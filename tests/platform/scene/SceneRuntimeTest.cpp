@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,9 @@ namespace {
 
 std::vector<std::string> g_calls;
 
-class Recorder : public Component {
+class LifecycleRecorder : public Component {
 public:
-    explicit Recorder(std::string tag) : tag(std::move(tag)) {}
+    explicit LifecycleRecorder(std::string tag) : tag(std::move(tag)) {}
     std::string tag;
 
 protected:
@@ -39,9 +40,9 @@ protected:
 
 TEST_F(SceneRuntimeTest, LifecycleRunsInOrderAndUpdatesFollowCreationOrder) {
     GameObject& a = GameObject::Create("a");
-    a.AddComponent<Recorder>("a");
+    a.AddComponent<LifecycleRecorder>("a");
     GameObject& b = GameObject::Create("b");
-    b.AddComponent<Recorder>("b");
+    b.AddComponent<LifecycleRecorder>("b");
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
 
     g_calls.clear();
@@ -54,7 +55,7 @@ TEST_F(SceneRuntimeTest, InactiveObjectAwakesOnFirstActivationAndStopsUpdating) 
     GameObject& parent = GameObject::Create("parent");
     GameObject& child = GameObject::Create("child", &parent.transform());
     parent.SetActive(false);
-    child.AddComponent<Recorder>("c");
+    child.AddComponent<LifecycleRecorder>("c");
     EXPECT_TRUE(g_calls.empty());
 
     test::StepFrames(backend, 1);
@@ -75,7 +76,7 @@ TEST_F(SceneRuntimeTest, OnlyEnabledComponentsInActiveHierarchiesUpdate) {
     GameObject& off = GameObject::Create("off");
     off.SetActive(false);
     GameObject& a = GameObject::Create("a");
-    Recorder& recorder = a.AddComponent<Recorder>("a");
+    LifecycleRecorder& recorder = a.AddComponent<LifecycleRecorder>("a");
     test::StepFrames(backend, 1);
     const auto updates = [&] {
         g_calls.clear();
@@ -120,7 +121,7 @@ TEST_F(SceneRuntimeTest, AHeadlessRunDrawsOneStepInDrawEvery) {
 TEST_F(SceneRuntimeTest, DestructionIsDeferredToTheEndOfTheFrameAndTakesChildren) {
     GameObject& parent = GameObject::Create("parent");
     GameObject& child = GameObject::Create("child", &parent.transform());
-    child.AddComponent<Recorder>("c");
+    child.AddComponent<LifecycleRecorder>("c");
     test::StepFrames(backend, 1);
     g_calls.clear();
 
@@ -138,18 +139,18 @@ TEST_F(SceneRuntimeTest, FindsComponentsOnObjectAndChildrenAndByPath) {
     GameObject& root = GameObject::Create("Root");
     GameObject& panel = GameObject::Create("Panel", &root.transform());
     GameObject& button = GameObject::Create("Button", &panel.transform());
-    Recorder& r = button.AddComponent<Recorder>("r");
+    LifecycleRecorder& r = button.AddComponent<LifecycleRecorder>("r");
 
-    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &r);
+    EXPECT_EQ(root.GetComponentInChildren<LifecycleRecorder>(), &r);
     EXPECT_EQ(root.Find("Panel/Button"), &button);
     EXPECT_EQ(root.Find("Panel/Nope"), nullptr);
     EXPECT_EQ(root.Find(""), nullptr);
-    EXPECT_EQ(World::FindObjectOfType<Recorder>(), &r);
+    EXPECT_EQ(World::FindObjectOfType<LifecycleRecorder>(), &r);
 
     panel.SetActive(false);
-    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), nullptr);
-    EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), &r);
-    EXPECT_EQ(World::FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<LifecycleRecorder>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<LifecycleRecorder>(true), &r);
+    EXPECT_EQ(World::FindObjectOfType<LifecycleRecorder>(), nullptr);
 }
 
 TEST_F(SceneRuntimeTest, WorldTransformsFollowTheHierarchy) {
@@ -175,13 +176,39 @@ TEST_F(SceneRuntimeTest, WorldTransformsFollowTheHierarchy) {
     EXPECT_EQ(parent.transform().parent(), nullptr);
 }
 
+// The matrix is written out rather than multiplied: it must be the product's very values.
+TEST_F(SceneRuntimeTest, LocalToWorldIsTranslateTimesRotateTimesScale) {
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& child = GameObject::Create("child", &parent.transform());
+    const struct {
+        float3 position;
+        quaternion rotation;
+        float3 scale;
+    } cases[] = {
+        {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}},
+        {{12.5f, -3, 7}, glm::angleAxis(0.7f, glm::normalize(float3(1, 2, 3))), {2, 0.5f, -1}},
+        {{-1e4f, 5e3f, 0.25f}, glm::angleAxis(-2.9f, float3(0, 1, 0)), {1e-3f, 40, 3}},
+    };
+    for (const auto& c : cases) {
+        for (Transform* t : {&parent.transform(), &child.transform()}) {
+            t->localPosition = c.position;
+            t->localRotation = c.rotation;
+            t->localScale = c.scale;
+        }
+        const float4x4 local = glm::translate(float4x4(1.0f), c.position) * glm::mat4_cast(c.rotation) *
+                               glm::scale(float4x4(1.0f), c.scale);
+        EXPECT_EQ(parent.transform().LocalToWorld(), local);
+        EXPECT_EQ(child.transform().LocalToWorld(), local * local);
+    }
+}
+
 TEST_F(SceneRuntimeTest, ComponentAddedDuringUpdateStartsNextFrame) {
     class Spawner : public Component {
     protected:
         void Update() override {
             if (!spawned) {
                 spawned = true;
-                GameObject::Create("new").AddComponent<Recorder>("n");
+                GameObject::Create("new").AddComponent<LifecycleRecorder>("n");
             }
         }
         bool spawned = false;

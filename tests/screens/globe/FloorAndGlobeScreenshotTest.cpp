@@ -48,7 +48,7 @@
 namespace shoal {
 namespace {
 
-constexpr int2 kScreen{1280, 720};
+constexpr int2 kFloorScreen{1280, 720};
 
 float Luma(const uint8_t* p) {
     return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
@@ -81,7 +81,7 @@ protected:
         test::ResetGame();
     }
 
-    virtual int2 Screen() const { return kScreen; }
+    virtual int2 Screen() const { return kFloorScreen; }
 
     void Step(int frames) {
         for (int i = 0; i < frames; ++i) Engine::Step(*backend, true);
