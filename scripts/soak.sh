@@ -52,7 +52,7 @@ code=$?
 set -e
 end=$(date +%s.%N)
 [ "$code" = 0 ] || fault "the run exited with $code: $(tail -3 "$work/soak.err")"
-grep -q '\[autoplay\] fault' "$work/soak/shoal.log" 2>/dev/null && fault "$(grep '\[autoplay\] fault' "$work/soak/shoal.log" | head -3)"
+grep -q '\[autoplay\] fault' "$work/soak.err" 2>/dev/null && fault "$(grep '\[autoplay\] fault' "$work/soak.err" | head -3)"
 python3 - "$work" "$levels" "$start" "$end" <<'PY' || faults=$((faults + 1))
 import json, re, sys
 work, wanted, start, end = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
@@ -64,7 +64,8 @@ except Exception as e:
 levels = summary["levels"]
 totals = summary["totals"]
 rss, heap = [], []
-for line in open(f"{work}/soak/shoal.log", encoding="utf-8", errors="replace"):
+# The run's own output: the log file rotates and keeps only the latest levels.
+for line in open(f"{work}/soak.err", encoding="utf-8", errors="replace"):
     m = re.search(r"\[autoplay\] level (\d+) .* rss (\d+) KiB, heap (\d+) KiB", line)
     if m:
         rss.append(int(m.group(2)))

@@ -35,13 +35,13 @@ ctest --preset debug -j "$jobs" --timeout 300
 ./build/debug/shoal --check-data
 
 section "autoplay: 30 levels under the address and undefined-behaviour sanitizers"
-# Two shards of 15 levels side by side, each with a fixed budget of 30,000 frames (8.3 minutes of play,
-# about three minutes with the sanitizers on an idle core), so the step's length never depends on how long
-# the bot survives: the shards stop at whichever comes first. One worker thread each: they share two cores.
+# Two shards of 15 levels side by side (one worker thread each: they share two cores), about three
+# minutes each. A budget of 150,000 frames a shard (42 minutes of play) bounds the step if levels grow
+# long; a shard that runs out of it fails the step, as a bot that stops finishing levels does.
 autoplay_dir=$(mktemp -d)
 pids=()
 for shard in 1 2; do
-  SHOAL_THREADS=1 ./build/debug/shoal --headless --autoplay --levels 15 --frames 30000 --seed "$shard" --data-dir "$autoplay_dir/$shard" \
+  SHOAL_THREADS=1 ./build/debug/shoal --headless --autoplay --levels 15 --frames 150000 --seed "$shard" --data-dir "$autoplay_dir/$shard" \
     --summary "$autoplay_dir/$shard.json" >/dev/null 2>"$autoplay_dir/$shard.log" &
   pids+=($!)
 done
@@ -53,10 +53,12 @@ import json, sys
 levels = 0
 for shard in (1, 2):
     s = json.load(open(f"{sys.argv[1]}/{shard}.json"))
-    levels += sum(1 for l in s["levels"] if l["result"] != "unfinished")
+    settled = sum(1 for l in s["levels"] if l["result"] != "unfinished")
+    levels += settled
     t = s["totals"]
-    print(f"autoplay shard {shard}: {t['levels']} levels, {t['wins']} won, {t['fails']} failed, {t['fish']} fish")
-assert levels > 0, "the bot played no level"
+    print(f"autoplay shard {shard}: {settled} levels, {t['wins']} won, {t['fails']} failed, {t['fish']} fish, "
+          f"{s['frames']} frames")
+assert levels == 30, f"the bot settled {levels} of 30 levels within the frame budget"
 PY
 if grep -h '\[autoplay\] fault' "$autoplay_dir"/*/shoal.log; then echo "autoplay: the bot got stuck"; exit 1; fi
 rm -rf "$autoplay_dir"

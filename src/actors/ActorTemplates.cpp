@@ -30,13 +30,10 @@ struct CreatureEntry {
 };
 
 constexpr CreatureEntry kCreatures[] = {
-    {"Stingray", CreatureType::Stingray, 6},
-    {"Turtle0", CreatureType::Turtle, 4},
-    {"Squid0", std::nullopt, 5},
-    {"Orca", CreatureType::Orca, 9},
-    {"Whale", CreatureType::Whale, 5},
-    {"Buterfly", CreatureType::Buterfly, 4},
-    {"Jelly", CreatureType::Jelly, 2},
+    {"Stingray", CreatureType::Stingray, 6}, {"Turtle0", CreatureType::Turtle, 4},
+    {"Squid0", CreatureType::Manta, 5},  // the mobula the "manta" goal asks for
+    {"Orca", CreatureType::Orca, 9},         {"Whale", CreatureType::Whale, 5},
+    {"Buterfly", CreatureType::Buterfly, 4}, {"Jelly", CreatureType::Jelly, 2},
 };
 
 float3 OnWater(const float2& p) {

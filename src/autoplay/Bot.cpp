@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "actors/Creature.h"
 #include "actors/PlayerTargetBehaviour.h"
 #include "actors/Shark.h"
 #include "flock/BoidComponents.h"
@@ -168,13 +169,15 @@ constexpr float kCell = 32;           // the grid it counts fish in
 constexpr int kCells = 11;            // cells across
 constexpr float kFleeRadius = 70;
 constexpr float kChaseRadius = 90;
-constexpr float kCruise = 1.0f;  // full stick: the boost catches fish, and they pay back the health it costs
+constexpr float kCreatureSight = 240;  // about as far as the view reaches
+constexpr float kCruise = 1.0f;        // full stick: the boost catches fish, and they pay back the health it costs
 
 // What the level's mission asks the bot to go after, read from its counter's name.
 struct Wish {
-    int kind = -1;        // a fish kind worth many plain fish; -1: any fish
-    bool travel = false;  // distance or a creature to find: cover ground, eat on the way
-    bool sharks = false;  // sharks to eat: chase from further away
+    int kind = -1;              // a fish kind worth many plain fish; -1: any fish
+    bool travel = false;        // distance or a creature to find: cover ground, eat on the way
+    bool sharks = false;        // sharks to eat: chase from further away
+    std::string_view creature;  // a creature to find (its counter): swim into it once seen
 };
 
 Wish MissionWish() {
@@ -188,8 +191,9 @@ Wish MissionWish() {
         if (name == counter) wish.kind = static_cast<int>(kind);
     }
     const auto& creatures = GameMissions::CreatureCounters;
-    wish.travel =
-        name == GameMissions::KeyDistance || std::find(creatures.begin(), creatures.end(), name) != creatures.end();
+    const auto creature = std::find(creatures.begin(), creatures.end(), name);
+    if (creature != creatures.end()) wish.creature = *creature;
+    wish.travel = name == GameMissions::KeyDistance || creature != creatures.end();
     wish.sharks = name == GameMissions::KeySharks;
     return wish;
 }
@@ -423,8 +427,28 @@ float2 Bot::ChooseHeading(float2 at, float mySize) {
         }
     }
 
+    // The mission's creature, once in sight, before any fish.
+    float2 creature{0, 0};
+    if (!wish.creature.empty()) {
+        float nearest = kCreatureSight;
+        std::vector<Creature*> creatures;
+        for (GameObject* root : World::Current().Roots()) root->GetComponentsInChildren<Creature>(creatures);
+        for (const Creature* c : creatures) {
+            if (!c->isActiveAndEnabled() || CreatureCounter(c->Type) != wish.creature) continue;
+            const float3 p3 = c->transform().position();
+            const float2 d = float2(p3.x, p3.z) - at;
+            const float distance = glm::length(d);
+            if (distance > 1e-3f && distance < nearest) {
+                nearest = distance;
+                creature = d;
+            }
+        }
+    }
+
     float2 want = _heading;
-    if (glm::length(prey) > 0 && glm::length(flee) < 0.2f) {
+    if (glm::length(creature) > 0 && glm::length(flee) < 0.2f) {
+        want = glm::normalize(creature);
+    } else if (glm::length(prey) > 0 && glm::length(flee) < 0.2f) {
         want = glm::normalize(prey);
     } else if (bestScore > 0 && glm::length(target) > 6) {
         want = glm::normalize(target);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "actors/Creature.h"
 #include "actors/MoveToRandom.h"
 #include "actors/SkinModels.h"
+#include "missions/GameMissions.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
@@ -29,21 +33,28 @@ protected:
     HeadlessBackend backend;
 };
 
-TEST_F(ActorTemplatesTest, EveryCreatureRoamsWithABodyAndATriggerAndTheRightOnesCount) {
+// Every creature counts for a goal, and every creature goal has its creature (the mobula the "manta"
+// goal asks for is the squid's model): no day may ask for what the sea never holds.
+TEST_F(ActorTemplatesTest, EveryCreatureRoamsWithABodyAndATriggerAndCountsForItsGoal) {
     struct Case {
         const char* path;
-        bool counts;
+        std::string_view counter;
     };
-    for (const Case c : {Case{"Prefab/Stingray", true}, Case{"Prefab/Turtle0", true}, Case{"Prefab/Squid0", false},
-                         Case{"Prefab/Orca", true}, Case{"Prefab/Whale", true}, Case{"Prefab/Buterfly", true},
-                         Case{"Prefab/Jelly", true}}) {
+    std::set<std::string_view> counted;
+    for (const Case c : {Case{"Prefab/Stingray", "stingray"}, Case{"Prefab/Turtle0", "turtle"},
+                         Case{"Prefab/Squid0", "manta"}, Case{"Prefab/Orca", "orca"}, Case{"Prefab/Whale", "whale"},
+                         Case{"Prefab/Buterfly", "buterfly"}, Case{"Prefab/Jelly", "jelly"}}) {
         GameObject* creature = CResources::Instantiate(c.path);
         ASSERT_NE(creature, nullptr) << c.path;
         EXPECT_NE(creature->GetComponentInChildren<SpriteRenderer>(), nullptr) << c.path;
         EXPECT_NE(creature->GetComponent<SphereCollider>(), nullptr) << c.path;
         EXPECT_NE(creature->GetComponent<MoveToRandom>(), nullptr) << c.path;
-        EXPECT_EQ(creature->GetComponent<Creature>() != nullptr, c.counts) << c.path;
+        const Creature* counts = creature->GetComponent<Creature>();
+        ASSERT_NE(counts, nullptr) << c.path;
+        EXPECT_EQ(CreatureCounter(counts->Type), c.counter) << c.path;
+        counted.insert(CreatureCounter(counts->Type));
     }
+    for (std::string_view goal : GameMissions::CreatureCounters) EXPECT_TRUE(counted.count(goal)) << goal;
 }
 
 TEST_F(ActorTemplatesTest, EverySkinModelHasItsPartsFromTheActorsAtlas) {
