@@ -63,13 +63,16 @@ except Exception as e:
     sys.exit(1)
 levels = summary["levels"]
 totals = summary["totals"]
-rss, heap = [], []
+rss, heap, speeds = [], [], []
 # The run's own output: the log file rotates and keeps only the latest levels.
 for line in open(f"{work}/soak.err", encoding="utf-8", errors="replace"):
     m = re.search(r"\[autoplay\] level (\d+) .* rss (\d+) KiB, heap (\d+) KiB", line)
     if m:
         rss.append(int(m.group(2)))
         heap.append(int(m.group(3)))
+    m = re.search(r"\[autoplay\] level \d+ [^:]*: ([0-9.]+) s, .* ([0-9.]+) s of game in ([0-9.]+) s", line)
+    if m and float(m.group(3)) > 0:
+        speeds.append((float(m.group(1)), float(m.group(2)) / float(m.group(3))))
 wall = end - start
 bad = [l for l in levels if l["result"] not in ("win", "fail", "end")]
 print(f"soak: levels {len(levels)} of {wanted}: {totals['wins']} won, {totals['fails']} failed, "
@@ -78,6 +81,14 @@ game = summary["frames"] / 60
 print(f"soak: {wall:.1f} s wall, {len(levels) * 60 / wall:.1f} levels a minute on one core, {game:.0f} s of game "
       f"at {game / wall:.1f} x real time ({totals['seconds'] / max(1, len(levels)):.1f} s of play a level)")
 print(f"soak: frame time p50 {totals['frame_ms_p50']:.3f} ms, p99 {totals['frame_ms_p99']:.3f} ms")
+if speeds:
+    # A typical level: about a minute of play (its menu and end screen counted in its game time).
+    typical = sorted(x for play, x in speeds if 45 <= play <= 75)
+    every = sorted(x for _, x in speeds)
+    line = f"soak: speed per level: median {every[len(every) // 2]:.0f} x real time"
+    if typical:
+        line += f"; levels of 45 to 75 s of play ({len(typical)}): median {typical[len(typical) // 2]:.0f} x"
+    print(line)
 if rss:
     first, last = rss[:100], rss[-100:]
     print(f"soak: resident memory at level end: first {len(first)} levels peak {max(first)} KiB, "

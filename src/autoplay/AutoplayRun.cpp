@@ -142,14 +142,26 @@ int RunAutoplay(const LaunchOptions& given) {
 
     LevelLog levels;
     long firstResident = 0;
+    // Each level's game time (its menu and end screen included) against the wall clock it took.
+    const AutoplayBackend* running = nullptr;
+    int64_t framesBefore = 0;
+    auto wallBefore = wallStart;
     levels.onSettled = [&](const LevelRecord& l) {
         const long resident = ResidentKib();
         if (l.index == 1) firstResident = resident;
-        Log::Message(fmt::format(
-            "[autoplay] level {} day {} {} {}: {:.1f} s, {} fish, {} sharks, {} coins, wallet {}, "
-            "upgrades {}/{}/{}, frame p50 {:.2f} ms p99 {:.2f} ms, rss {} KiB, heap {} KiB",
-            l.index, l.mission + 1, l.kind, l.result, l.Seconds(), l.fish, l.sharks, l.CoinsEarned(), l.walletAfter,
-            l.upgrades[0], l.upgrades[1], l.upgrades[2], l.frameMsP50, l.frameMsP99, resident, HeapInUseKib()));
+        const auto now = std::chrono::steady_clock::now();
+        const double wall = std::chrono::duration<double>(now - wallBefore).count();
+        const int64_t frames = running != nullptr ? running->Frames() : 0;
+        const double game = static_cast<double>(frames - framesBefore) / 60.0;
+        wallBefore = now;
+        framesBefore = frames;
+        Log::Message(
+            fmt::format("[autoplay] level {} day {} {} {}: {:.1f} s, {} fish, {} sharks, {} coins, wallet {}, "
+                        "upgrades {}/{}/{}, frame p50 {:.2f} ms p99 {:.2f} ms, rss {} KiB, heap {} KiB, "
+                        "{:.1f} s of game in {:.2f} s ({:.0f} x real time)",
+                        l.index, l.mission + 1, l.kind, l.result, l.Seconds(), l.fish, l.sharks, l.CoinsEarned(),
+                        l.walletAfter, l.upgrades[0], l.upgrades[1], l.upgrades[2], l.frameMsP50, l.frameMsP99,
+                        resident, HeapInUseKib(), game, wall, wall > 0 ? game / wall : 0.0));
     };
 
     GameApp app(options);
@@ -159,6 +171,7 @@ int RunAutoplay(const LaunchOptions& given) {
     });
     HeadlessBackend headless;
     AutoplayBackend backend(headless, clock, levels);
+    running = &backend;
     if (options.autoplay && options.replayFile.empty()) {
         BotSettings bot;
         bot.ads = options.ads;
