@@ -103,6 +103,14 @@ function(shoal_assert_no_window_libs)
   endforeach()
 endfunction()
 
+# The tests' own code is built without the undefined-behaviour checks (the address checks stay): the
+# game and engine code they call keep them, and test files compile a third faster without.
+function(shoal_test_flags target)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+endfunction()
+
 # What the tests share (the UI harness, fakes): its own library, so no game library carries test code.
 function(shoal_test_support)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
@@ -110,6 +118,7 @@ function(shoal_test_support)
   target_include_directories(shoal_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(shoal_test_support PUBLIC shoal_platform)
   shoal_warnings(shoal_test_support)
+  shoal_test_flags(shoal_test_support)
 endfunction()
 
 # shoal_module_tests(name [LIBS ...]): tests/<name>/**/*.cpp as shoal_<name>_tests, linked with LIBS (the
@@ -132,6 +141,7 @@ function(shoal_module_tests name)
   target_include_directories(shoal_${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(shoal_${name}_tests PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   shoal_warnings(shoal_${name}_tests)
+  shoal_test_flags(shoal_${name}_tests)
   # The game's tests run on one thread each (the engine's and the flock's test their threads): side
   # by side under the test runner, pools of spinning workers would only take cores from each other.
   if(name STREQUAL "platform" OR name STREQUAL "flock")
@@ -156,6 +166,7 @@ function(shoal_sdl_tests)
   target_include_directories(shoal_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(shoal_window_tests PRIVATE shoal_test_support shoal_all shoal_platform_sdl GTest::gtest GTest::gmock GTest::gtest_main)
   shoal_warnings(shoal_window_tests)
+  shoal_test_flags(shoal_window_tests)
   gtest_discover_tests(shoal_window_tests DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS window ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;SHOAL_THREADS=1")
 endfunction()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: unit and scenario tests under the address
-# and undefined-behaviour sanitizers, the engine's threaded tests under the thread sanitizer, the
-# window tests on the offscreen video driver, the flock tests in a -march=native build, and the condition
-# fuzzer for a bounded time.
+# and undefined-behaviour sanitizers, the engine's threaded tests under the thread sanitizer in a
+# -march=native build (the flock's determinism with it), the window tests on the offscreen video
+# driver, and the condition fuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -78,20 +78,15 @@ env -u SHOAL_DATA_DIR -u SHOAL_ASSETS "$install_root/usr/games/shoal" --headless
 grep -q "game files: $install_root/usr/share/games/shoal/data" "$install_root/player/shoal.log"
 rm -rf "$install_root"
 
-section "thread sanitizer: flock, jobs, entity store, threads of the engine"
+section "thread sanitizer, for this processor: flock, jobs, entity store, threads of the engine"
 # The engine's tests link the engine only: the threads are all the engine's (job pool, flock jobs,
-# the analytics writer, the remote reader), so this build compiles no game code.
+# the analytics writer, the remote reader), so this build compiles no game code. It is also built with
+# the processor's own instruction set (-march=native -O2, fused multiply-adds among it), where the flock
+# must give the same checksums.
 cmake --preset tsan -DSHOAL_WERROR=$werror >/dev/null
 cmake --build --preset tsan -j "$jobs" --target shoal_flock_tests shoal_platform_tests
 ctest --preset tsan -j "$jobs" --timeout 300 -L flock
 ctest --preset tsan -j "$jobs" --timeout 300 -L platform -R "Entity|Job|Parallel|Command|FileRemoteValues|HostileReaders|Radix|ThreadCount|AnalyticsLog"
-
-section "flock determinism with -march=native"
-# With the processor's own instruction set (fused multiply-adds among it) the flock must give the same
-# checksums: the flock tests only.
-cmake --preset native -DSHOAL_WERROR=$werror >/dev/null
-cmake --build --preset native -j "$jobs" --target shoal_flock_tests
-ctest --preset native -j "$jobs" --timeout 300 -L flock
 
 section "condition fuzzer"
 cmake --preset fuzz >/dev/null
