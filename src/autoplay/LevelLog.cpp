@@ -69,12 +69,17 @@ void LevelLog::OnFrameStart(int64_t previousFrameMicros) {
         ++_current->frames;
         _current->frameMicros.push_back(previousFrameMicros);
     }
-    // Coins that come and go away from play are the menu's.
+    // Coins that come and go away from play are the menu's; what is spent during a level (a skin
+    // bought from its end screen) is the level's.
     const int wallet = Wallet();
-    if (_lastWallet && !_current) {
+    if (_lastWallet) {
         const int delta = wallet - *_lastWallet;
-        if (delta < 0) _spentSince -= delta;
-        if (delta > 0) _gainedSince += delta;
+        if (_current) {
+            if (delta < 0) _current->spentDuring -= delta;
+        } else {
+            if (delta < 0) _spentSince -= delta;
+            if (delta > 0) _gainedSince += delta;
+        }
     }
     _lastWallet = wallet;
 
@@ -183,6 +188,7 @@ void LevelLog::WriteJson(nlohmann::json& out) const {
         j["wallet_after"] = l.walletAfter;
         j["spent_before"] = l.spentBefore;
         j["gained_before"] = l.gainedBefore;
+        j["spent_during"] = l.spentDuring;
         j["upgrades"] = {{"power", l.upgrades[0]}, {"fish", l.upgrades[1]}, {"bonus", l.upgrades[2]}};
         j["revived"] = l.revived;
         j["boss_eaten"] = l.bossEaten;
@@ -201,7 +207,7 @@ void LevelLog::WriteJson(nlohmann::json& out) const {
         fish += l.fish;
         sharks += l.sharks;
         earned += l.CoinsEarned();
-        spent += l.spentBefore;
+        spent += l.CoinsSpent();
     }
     totals["levels"] = _levels.size();
     totals["wins"] = wins;

@@ -30,6 +30,7 @@ struct LevelRecord {
     int walletAfter = 0;            // once the level is settled: back at the menu
     int spentBefore = 0;            // coins spent at the menu before this level (upgrades, skins)
     int gainedBefore = 0;           // coins that came at the menu before it (welcome back, achievements)
+    int spentDuring = 0;            // coins spent from its start until it was settled (a skin at its end)
     std::array<int, 3> upgrades{};  // power, fish tank, coin bonus at its start
     std::string skin;
     int newUnlock = 0;                 // the new-skin progress after it
@@ -38,7 +39,9 @@ struct LevelRecord {
     double frameMsP99 = 0;
 
     double Seconds() const;
-    int CoinsEarned() const { return walletAfter - walletAtStart; }
+    // What it paid: a purchase on the way back to the menu is spending, not a loss.
+    int CoinsEarned() const { return walletAfter - walletAtStart + spentDuring; }
+    int CoinsSpent() const { return spentBefore + spentDuring; }
     // Frame time percentile in milliseconds (nearest rank) of the frames kept; 0 without frames.
     double FrameMs(double percentile) const;
 };

@@ -46,14 +46,18 @@ protected:
     LevelLog log;
 };
 
-TEST_F(LevelLogTest, ALevelIsCutFromStartToTheMenuWithItsCoinsAndTheMenusSpending) {
+TEST_F(LevelLogTest, ALevelIsCutFromStartToTheMenuWithItsCoinsAndTheSpendingAroundIt) {
     GameOptions::SetCoins(100);  // came at the menu
     Frames(1);
     GameOptions::SetCoins(60);  // an upgrade
     Frames(1);
     Play(120, 7, true);
-    Frames(30);  // the end screen
-    BackToMenu(45);
+    Frames(30);  // the end screen pays, then a skin is bought from it
+    GameOptions::SetCoins(GameOptions::Coins() + 45);
+    Frames(1);
+    GameOptions::SetCoins(GameOptions::Coins() - 30);
+    Frames(1);
+    BackToMenu(0);
     ASSERT_EQ(log.Settled(), 1);
     const LevelRecord& l = log.Levels()[0];
     EXPECT_EQ(l.index, 1);
@@ -65,8 +69,10 @@ TEST_F(LevelLogTest, ALevelIsCutFromStartToTheMenuWithItsCoinsAndTheMenusSpendin
     EXPECT_EQ(l.gainedBefore, 100);
     EXPECT_EQ(l.spentBefore, 40);
     EXPECT_EQ(l.walletAtStart, 60);
-    EXPECT_EQ(l.CoinsEarned(), 45);
-    EXPECT_EQ(l.walletAfter, 105);
+    EXPECT_EQ(l.CoinsEarned(), 45);  // the skin is spending, not a loss
+    EXPECT_EQ(l.spentDuring, 30);
+    EXPECT_EQ(l.CoinsSpent(), 70);
+    EXPECT_EQ(l.walletAfter, 75);
     EXPECT_DOUBLE_EQ(l.frameMsP50, 1.0);
     EXPECT_TRUE(l.frameMicros.empty());  // a long run keeps two figures a level, not every frame
 }

@@ -69,10 +69,10 @@ def plots(runs, out):
     fig, ax = plt.subplots(figsize=(9, 4))
     earned = per_level(runs, lambda l: l["coins_earned"])
     in_play = per_level(runs, lambda l: l["level_coins"])
-    spent = per_level(runs, lambda l: l["spent_before"])
-    mean_line(ax, earned, "coins paid (wallet gain)", color="tab:green")
+    spent = per_level(runs, lambda l: l["spent_before"] + l.get("spent_during", 0))
+    mean_line(ax, earned, "coins paid", color="tab:green")
     mean_line(ax, in_play, "coins counted in play", color="tab:olive", linestyle="--")
-    mean_line(ax, spent, "coins spent before the level", color="tab:red")
+    mean_line(ax, spent, "coins spent before and during the level", color="tab:red")
     ax.set_xlabel("level")
     ax.set_ylabel("coins (mean over seeds)")
     ax.set_title("Coins earned and spent per level")
@@ -202,7 +202,8 @@ def main():
     with open(os.path.join(args.out, "summaries.json"), "w", encoding="utf-8") as f:
         json.dump({str(s): {"totals": runs[s]["totals"], "levels": [
             {k: l[k] for k in ("index", "day", "kind", "result", "seconds", "fish", "sharks", "level_coins",
-                               "coins_earned", "wallet_after", "spent_before", "upgrades", "skin", "new_unlock")}
+                               "coins_earned", "wallet_after", "spent_before", "spent_during", "upgrades", "skin",
+                               "new_unlock")}
             for l in runs[s]["levels"]]} for s in sorted(runs)}, f, indent=1)
 
     header = ["seed", "levels", "won", "failed", "boss", "boss won", "gold", "coins earned", "coins spent",
