@@ -69,8 +69,8 @@ void LevelLog::OnFrameStart(int64_t previousFrameMicros) {
         ++_current->frames;
         _current->frameMicros.push_back(previousFrameMicros);
     }
-    // Coins that come and go away from play are the menu's; what is spent during a level (a skin
-    // bought from its end screen) is the level's.
+    // Coins that come and go away from play are the menu's; what is spent during a level (the shop's
+    // random unlock charges when its last jump ends, which may be after play began) is the level's.
     const int wallet = Wallet();
     if (_lastWallet) {
         const int delta = wallet - *_lastWallet;

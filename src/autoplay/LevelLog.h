@@ -30,7 +30,7 @@ struct LevelRecord {
     int walletAfter = 0;            // once the level is settled: back at the menu
     int spentBefore = 0;            // coins spent at the menu before this level (upgrades, skins)
     int gainedBefore = 0;           // coins that came at the menu before it (welcome back, achievements)
-    int spentDuring = 0;            // coins spent from its start until it was settled (a skin at its end)
+    int spentDuring = 0;            // coins spent from its start until it was settled (a late unlock)
     std::array<int, 3> upgrades{};  // power, fish tank, coin bonus at its start
     std::string skin;
     int newUnlock = 0;                 // the new-skin progress after it

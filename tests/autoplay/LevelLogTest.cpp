@@ -52,7 +52,7 @@ TEST_F(LevelLogTest, ALevelIsCutFromStartToTheMenuWithItsCoinsAndTheSpendingArou
     GameOptions::SetCoins(60);  // an upgrade
     Frames(1);
     Play(120, 7, true);
-    Frames(30);  // the end screen pays, then a skin is bought from it
+    Frames(30);  // the end screen pays, then a skin unlocked at the menu before is charged
     GameOptions::SetCoins(GameOptions::Coins() + 45);
     Frames(1);
     GameOptions::SetCoins(GameOptions::Coins() - 30);
