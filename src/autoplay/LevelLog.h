@@ -39,7 +39,7 @@ struct LevelRecord {
     double frameMsP99 = 0;
 
     double Seconds() const;
-    // What it paid: a purchase on the way back to the menu is spending, not a loss.
+    // What it paid: a purchase charged while it ran is spending, not a loss.
     int CoinsEarned() const { return walletAfter - walletAtStart + spentDuring; }
     int CoinsSpent() const { return spentBefore + spentDuring; }
     // Frame time percentile in milliseconds (nearest rank) of the frames kept; 0 without frames.

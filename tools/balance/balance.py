@@ -69,7 +69,7 @@ def plots(runs, out):
     fig, ax = plt.subplots(figsize=(9, 4))
     earned = per_level(runs, lambda l: l["coins_earned"])
     in_play = per_level(runs, lambda l: l["level_coins"])
-    spent = per_level(runs, lambda l: l["spent_before"] + l.get("spent_during", 0))
+    spent = per_level(runs, lambda l: l["spent_before"] + l["spent_during"])
     mean_line(ax, earned, "coins paid", color="tab:green")
     mean_line(ax, in_play, "coins counted in play", color="tab:olive", linestyle="--")
     mean_line(ax, spent, "coins spent before and during the level", color="tab:red")
